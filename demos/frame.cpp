@@ -1,0 +1,41 @@
+#include "frame.hpp"
+
+#include <vtseq/console.hpp>
+
+#include <cstring>
+#include <exception>
+#include <string_view>
+
+namespace vtseq::demo {
+
+int Run(const char* program, void (*script)()) noexcept {
+  int status = 0;
+  char fault[256] = "";
+  try {
+    script();
+  } catch (const std::exception& e) {
+    console::Append(std::string_view(e.what()), fault);
+    status = 1;
+  } catch (...) {
+    console::Append("unknown fault", fault);
+    status = 1;
+  }
+  // The terminal and the output come first, so that a report lands after
+  // what the script wrote, on a terminal in its usual modes.
+  console::RestoreTerminal();
+  console::Flush();
+  if (status != 0) {
+    fault[sizeof fault - 1] = '\0';
+    console::ReportError(program, fault);
+  }
+  if (const int error = console::WriteError(); error != 0) {
+    char what[256] = "write error: ";
+    console::Append(std::string_view(std::strerror(error)), what);
+    what[sizeof what - 1] = '\0';
+    console::ReportError(program, what);
+    status = 1;
+  }
+  return status;
+}
+
+}  // namespace vtseq::demo

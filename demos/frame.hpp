@@ -1,0 +1,13 @@
+// The frame every demonstration program runs in.
+#pragma once
+
+namespace vtseq::demo {
+
+// Runs script once and returns the program's exit status: 0 for a normal
+// run; 1 when a fault escaped the script ("<program>: <what>" on standard
+// error) or when writing to standard output failed ("<program>: write error:
+// <reason>"). On the way out, every raw-mode switch still holding saved
+// terminal attributes restores them, and pending output is flushed.
+int Run(const char* program, void (*script)()) noexcept;
+
+}  // namespace vtseq::demo

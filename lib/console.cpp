@@ -1,0 +1,337 @@
+#include <vtseq/console.hpp>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <ctime>
+#include <iterator>
+
+namespace vtseq::console {
+
+namespace detail {
+
+alignas(64) char buffer[kBufferSize];
+constinit Output out{buffer, buffer + kBufferSize - kSlack};
+
+namespace {
+
+char* const kBufferedMark = buffer + kBufferSize - kSlack;
+int writeError = 0;
+
+// Writes all of [data, data + size) to fd, retrying partial writes and EINTR.
+// Returns 0 or the errno of the failure.
+int WriteAll(int fd, const char* data, std::size_t size) noexcept {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return 0;
+}
+
+}  // namespace
+
+void FlushSlow() noexcept {
+  const std::size_t size = static_cast<std::size_t>(out.pos - buffer);
+  out.pos = buffer;
+  if (size == 0 || writeError != 0) return;
+  writeError = WriteAll(1, buffer, size);
+}
+
+void WriteStringSlow(const char* text, std::size_t length) noexcept {
+  char* const end = buffer + kBufferSize;
+  while (length > 0) {
+    const std::size_t room = static_cast<std::size_t>(end - out.pos);
+    const std::size_t n = std::min(room, length);
+    std::memcpy(out.pos, text, n);
+    out.pos += n;
+    text += n;
+    length -= n;
+    if (out.pos == end) FlushSlow();
+  }
+  Settle();
+}
+
+void WritePadded(std::uint32_t magnitude, bool negative, std::uint32_t width) noexcept {
+  const std::uint32_t used = CountDigits(magnitude) + (negative ? 1u : 0u);
+  for (std::uint32_t blanks = width > used ? width - used : 0; blanks > 0;) {
+    const std::size_t room = static_cast<std::size_t>(buffer + kBufferSize - kSlack - out.pos);
+    const std::size_t n = std::min<std::size_t>(blanks, room);
+    std::memset(out.pos, ' ', n);
+    out.pos += n;
+    blanks -= static_cast<std::uint32_t>(n);
+    if (blanks > 0) FlushSlow();
+  }
+  if (negative) *out.pos++ = '-';
+  out.pos = PutDigits(out.pos, magnitude);
+  Settle();
+}
+
+}  // namespace detail
+
+void Flush() noexcept { detail::FlushSlow(); }
+
+int WriteError() noexcept { return detail::writeError; }
+
+// ---- Input -----------------------------------------------------------------
+
+bool Read(char& ch) noexcept {
+  Flush();
+  for (;;) {
+    char c;
+    const ssize_t n = ::read(StdIn, &c, 1);
+    if (n == 1) {
+      ch = c;
+      return true;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    return false;
+  }
+}
+
+// ---- Fixed-capacity strings ------------------------------------------------
+
+namespace {
+
+// Ends the text at length when there is room for a NUL.
+void Terminate(std::span<char> s, std::size_t length) noexcept {
+  if (length < s.size()) s[length] = '\0';
+}
+
+}  // namespace
+
+std::size_t Length(std::span<const char> s) noexcept { return detail::TextLength(s); }
+
+void Append(std::span<const char> source, std::span<char> destination) noexcept {
+  const std::size_t have = detail::TextLength(destination);
+  const std::size_t add = std::min(detail::TextLength(source), destination.size() - have);
+  std::memmove(destination.data() + have, source.data(), add);
+  Terminate(destination, have + add);
+}
+
+void Concat(std::span<const char> first, std::span<const char> second, std::span<char> destination) noexcept {
+  const std::size_t capacity = destination.size();
+  const std::size_t firstLength = std::min(detail::TextLength(first), capacity);
+  const std::size_t secondLength = std::min(detail::TextLength(second), capacity - firstLength);
+  // The second text goes to its place first: when destination is first, that
+  // leaves first's text untouched; when it is second, first's copy cannot
+  // overwrite text still to be moved.
+  std::memmove(destination.data() + firstLength, second.data(), secondLength);
+  std::memmove(destination.data(), first.data(), firstLength);
+  Terminate(destination, firstLength + secondLength);
+}
+
+void Delete(std::span<char> s, std::uint32_t start, std::uint32_t count) noexcept {
+  const std::size_t length = detail::TextLength(s);
+  if (start >= length || count == 0) return;
+  const std::size_t removed = std::min<std::size_t>(count, length - start);
+  std::memmove(s.data() + start, s.data() + start + removed, length - start - removed);
+  s[length - removed] = '\0';
+}
+
+void StrToCard(std::span<const char> s, std::uint32_t& n) noexcept {
+  const std::size_t length = detail::TextLength(s);
+  std::uint64_t value = 0;
+  for (std::size_t i = 0; i < length && s[i] >= '0' && s[i] <= '9'; ++i) {
+    value = std::min<std::uint64_t>(value * 10 + static_cast<unsigned>(s[i] - '0'), 0xFFFFFFFFu);
+  }
+  n = static_cast<std::uint32_t>(value);
+}
+
+// ---- Terminal attributes ---------------------------------------------------
+
+Termios InitTermios() noexcept { return Termios{}; }
+
+int tcgetattr(int fd, Termios& term) noexcept { return ::tcgetattr(fd, &term); }
+
+int tcsetattr(int fd, int when, const Termios& term) noexcept { return ::tcsetattr(fd, when, &term); }
+
+int tcsflush() noexcept { return TCSAFLUSH; }
+
+void UnBufferedMode(int fd, bool /*input*/) noexcept {
+  if (fd == 0) {
+    Termios t;
+    if (::tcgetattr(0, &t) != 0) return;
+    t.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL);
+    t.c_lflag |= ISIG;
+    t.c_cc[VMIN] = 1;
+    t.c_cc[VTIME] = 0;
+    ::tcsetattr(0, TCSANOW, &t);
+  } else if (fd == 1) {
+    Flush();
+    detail::out.mark = detail::buffer;
+  }
+}
+
+void BufferedMode(int fd, bool /*input*/) noexcept {
+  if (fd == 0) {
+    Termios t;
+    if (::tcgetattr(0, &t) != 0) return;
+    t.c_lflag |= ICANON | ECHO;
+    ::tcsetattr(0, TCSANOW, &t);
+  } else if (fd == 1) {
+    Flush();
+    detail::out.mark = detail::kBufferedMark;
+  }
+}
+
+// ---- Raw-mode switch -------------------------------------------------------
+
+// Puts back the attributes of every switch holding some; async-signal-safe.
+void RestoreFromSignal() noexcept;
+
+namespace {
+
+constexpr int kRestoringSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGABRT};
+constexpr std::size_t kSignalCount = std::size(kRestoringSignals);
+
+// Every switch that has ever saved attributes. Four dialect modules own one
+// each; the rest is room for switches of a program's own.
+constexpr std::size_t kMaxSwitches = 16;
+RawModeSwitch* switches[kMaxSwitches];
+volatile std::sig_atomic_t switchCount = 0;
+
+struct sigaction previousActions[kSignalCount];
+bool installed[kSignalCount];
+bool handlersInstalled = false;
+
+void Register(RawModeSwitch* s) noexcept {
+  for (std::sig_atomic_t i = 0; i < switchCount; ++i) {
+    if (switches[i] == s) return;
+  }
+  if (switchCount < static_cast<std::sig_atomic_t>(kMaxSwitches)) {
+    switches[switchCount] = s;
+    std::atomic_signal_fence(std::memory_order_release);
+    switchCount = switchCount + 1;
+  }
+}
+
+bool AnyHoldsSaved() noexcept {
+  for (std::sig_atomic_t i = 0; i < switchCount; ++i) {
+    if (switches[i]->HoldsSaved()) return true;
+  }
+  return false;
+}
+
+extern "C" void OnRestoringSignal(int sig) {
+  const int savedErrno = errno;
+  RestoreFromSignal();
+  for (std::size_t i = 0; i < kSignalCount; ++i) {
+    if (kRestoringSignals[i] == sig && installed[i]) {
+      ::sigaction(sig, &previousActions[i], nullptr);
+      installed[i] = false;
+    }
+  }
+  // Blocked while this handler runs; delivered with the previous disposition
+  // (for most programs the default: the process ends by this signal) as soon
+  // as the handler returns.
+  ::raise(sig);
+  errno = savedErrno;
+}
+
+void InstallHandlers() noexcept {
+  if (handlersInstalled) return;
+  handlersInstalled = true;
+  for (std::size_t i = 0; i < kSignalCount; ++i) {
+    struct sigaction previous {};
+    if (::sigaction(kRestoringSignals[i], nullptr, &previous) != 0) continue;
+    // A signal the program ignores stays ignored (a background job's SIGINT).
+    if (previous.sa_handler == SIG_IGN && !(previous.sa_flags & SA_SIGINFO)) continue;
+    struct sigaction action {};
+    action.sa_handler = OnRestoringSignal;
+    sigemptyset(&action.sa_mask);
+    for (int other : kRestoringSignals) sigaddset(&action.sa_mask, other);
+    previousActions[i] = previous;
+    installed[i] = true;
+    ::sigaction(kRestoringSignals[i], &action, nullptr);
+  }
+}
+
+void RemoveHandlers() noexcept {
+  if (!handlersInstalled) return;
+  for (std::size_t i = 0; i < kSignalCount; ++i) {
+    if (installed[i]) ::sigaction(kRestoringSignals[i], &previousActions[i], nullptr);
+    installed[i] = false;
+  }
+  handlersInstalled = false;
+}
+
+// Flushes output and restores the terminal when the program exits, however
+// it gets there (return from main or exit()).
+struct ExitGuard {
+  ~ExitGuard() {
+    RestoreTerminal();
+    Flush();
+  }
+} exitGuard;
+
+}  // namespace
+
+void RestoreFromSignal() noexcept {
+  for (std::sig_atomic_t i = 0; i < switchCount; ++i) {
+    RawModeSwitch* s = switches[i];
+    if (s->haveTerm_) {
+      s->haveTerm_ = 0;
+      ::tcsetattr(StdIn, s->flushFlag_, &s->savedTerm_);
+    }
+  }
+}
+
+void RawModeSwitch::Unbuffered() noexcept {
+  flushFlag_ = tcsflush();
+  if (!haveTerm_) {
+    Termios term = InitTermios();
+    if (tcgetattr(StdIn, term) != -1) {
+      savedTerm_ = term;
+      Register(this);
+      InstallHandlers();
+      std::atomic_signal_fence(std::memory_order_release);
+      haveTerm_ = 1;
+    }
+  }
+  UnBufferedMode(0, true);
+  UnBufferedMode(1, true);
+}
+
+void RawModeSwitch::Buffered() noexcept {
+  BufferedMode(0, true);
+  BufferedMode(1, true);
+  if (haveTerm_) {
+    haveTerm_ = 0;
+    tcsetattr(StdIn, flushFlag_, savedTerm_);
+    if (!AnyHoldsSaved()) RemoveHandlers();
+  }
+}
+
+void RestoreTerminal() noexcept {
+  for (std::sig_atomic_t i = 0; i < switchCount; ++i) {
+    if (switches[i]->HoldsSaved()) switches[i]->Buffered();
+  }
+}
+
+// ---- Time and errors -------------------------------------------------------
+
+void Delay(std::uint32_t ms) noexcept {
+  Flush();
+  timespec left{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
+  while (::nanosleep(&left, &left) != 0 && errno == EINTR) {
+  }
+}
+
+void ReportError(const char* program, const char* what) noexcept {
+  char line[512];
+  std::size_t n = 0;
+  for (const char* part : {program, ": ", what}) {
+    for (; *part != '\0' && n < sizeof line - 1; ++part) line[n++] = *part;
+  }
+  line[n++] = '\n';
+  detail::WriteAll(2, line, n);
+}
+
+}  // namespace vtseq::console

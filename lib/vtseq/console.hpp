@@ -1,0 +1,269 @@
+// Console services: the only code in vtseq that touches file descriptors,
+// terminal attributes or the clock.
+//
+// Output: every writer appends to one fixed 64 KiB buffer. The buffer goes to
+// standard output, in call order, before every pause (Delay), before every
+// read of standard input (Read), at program exit, when it is (nearly) full,
+// and by the end of each console call while standard output is in unbuffered
+// mode. Nothing on the output path allocates. A failed write is remembered
+// (WriteError) and the output that could not be written is dropped, so that
+// nothing is ever written twice; the demo frame reports it.
+//
+// Strings: a string is a character array together with its capacity
+// (std::span). Its text ends at the first NUL or at the end of the array.
+// Operations that store text cut it off at the destination's capacity and
+// end it with a NUL only when there is room for one.
+#pragma once
+
+#include <termios.h>
+
+#include <csignal>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <span>
+
+namespace vtseq::console {
+
+namespace detail {
+
+inline constexpr std::size_t kBufferSize = 64 * 1024;
+// Every call leaves at least this many free bytes at the end of the buffer,
+// so a character or a number (at most 11 bytes) needs no capacity check.
+inline constexpr std::size_t kSlack = 64;
+
+struct Output {
+  char* pos;   // next free byte
+  char* mark;  // the buffer is flushed as soon as pos passes this point
+};
+
+extern char buffer[kBufferSize];
+extern Output out;
+
+void FlushSlow() noexcept;
+void WriteStringSlow(const char* text, std::size_t length) noexcept;
+void WritePadded(std::uint32_t magnitude, bool negative, std::uint32_t width) noexcept;
+
+inline constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+inline unsigned CountDigits(std::uint32_t n) noexcept {
+  if (n < 10) return 1;
+  if (n < 100) return 2;
+  if (n < 1000) return 3;
+  if (n < 10000) return 4;
+  if (n < 100000) return 5;
+  if (n < 1000000) return 6;
+  if (n < 10000000) return 7;
+  if (n < 100000000) return 8;
+  if (n < 1000000000) return 9;
+  return 10;
+}
+
+// Writes n in decimal at p, two digits at a time; returns the end.
+inline char* PutDigits(char* p, std::uint32_t n) noexcept {
+  char* const end = p + CountDigits(n);
+  char* q = end;
+  while (n >= 100) {
+    const unsigned pair = n % 100;
+    n /= 100;
+    q -= 2;
+    std::memcpy(q, &kDigitPairs[pair * 2], 2);
+  }
+  if (n >= 10) {
+    std::memcpy(q - 2, &kDigitPairs[n * 2], 2);
+  } else {
+    q[-1] = static_cast<char>('0' + n);
+  }
+  return end;
+}
+
+// Ends every console call: flushes when the buffer is nearly full, or at once
+// in unbuffered mode (there the mark sits at the start of the buffer).
+inline void Settle() noexcept {
+  if (out.pos > out.mark) FlushSlow();
+}
+
+inline std::size_t TextLength(std::span<const char> s) noexcept {
+  const void* nul = std::memchr(s.data(), '\0', s.size());
+  return nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - s.data()) : s.size();
+}
+
+}  // namespace detail
+
+// ---- Writers ---------------------------------------------------------------
+
+// Writes the byte ch.
+inline void WriteChar(char ch) noexcept {
+  *detail::out.pos++ = ch;
+  detail::Settle();
+}
+
+// Writes the text of s (up to its first NUL), without the NUL.
+inline void WriteString(std::span<const char> s) noexcept {
+  const std::size_t length = detail::TextLength(s);
+  if (length <= detail::kSlack) {
+    std::memcpy(detail::out.pos, s.data(), length);
+    detail::out.pos += length;
+    detail::Settle();
+  } else {
+    detail::WriteStringSlow(s.data(), length);
+  }
+}
+
+// Writes a line end (a single line feed).
+inline void WriteLn() noexcept { WriteChar('\n'); }
+
+// Writes n in decimal, right-aligned in width columns with leading blanks;
+// never cut when it is wider than width.
+inline void WriteCard(std::uint32_t n, std::uint32_t width) noexcept {
+  if (width <= 1) {
+    detail::out.pos = detail::PutDigits(detail::out.pos, n);
+    detail::Settle();
+  } else {
+    detail::WritePadded(n, false, width);
+  }
+}
+
+// As WriteCard, with a minus sign before a negative n (counted in width).
+inline void WriteInt(std::int32_t n, std::uint32_t width) noexcept {
+  const bool negative = n < 0;
+  const std::uint32_t magnitude = negative ? 0u - static_cast<std::uint32_t>(n) : static_cast<std::uint32_t>(n);
+  if (width <= 1) {
+    if (negative) *detail::out.pos++ = '-';
+    detail::out.pos = detail::PutDigits(detail::out.pos, magnitude);
+    detail::Settle();
+  } else {
+    detail::WritePadded(magnitude, negative, width);
+  }
+}
+
+// Sends everything buffered to standard output now.
+void Flush() noexcept;
+
+// The errno of the first failed write to standard output, or 0. After a
+// failure, further output is dropped instead of being retried.
+int WriteError() noexcept;
+
+// The second text writer. It writes to standard output through the same
+// buffer, so its output and that of the writers above stay in call order.
+namespace InOut {
+inline void Write(char ch) noexcept { console::WriteChar(ch); }
+inline void WriteString(std::span<const char> s) noexcept { console::WriteString(s); }
+inline void WriteLn() noexcept { console::WriteLn(); }
+inline void WriteCard(std::uint32_t n, std::uint32_t width) noexcept { console::WriteCard(n, width); }
+}  // namespace InOut
+
+// ---- Input -----------------------------------------------------------------
+
+// Flushes pending output, then waits for the next character of standard
+// input and stores it in ch. Returns true when a character was read, false at
+// end of input or on a read error (ch is then left as it was), so that a read
+// loop can end.
+bool Read(char& ch) noexcept;
+
+// ---- Fixed-capacity strings ------------------------------------------------
+
+// The number of characters of s's text.
+std::size_t Length(std::span<const char> s) noexcept;
+
+// Adds source's text to the end of destination's text, cut off at
+// destination's capacity. Source may be destination itself.
+void Append(std::span<const char> source, std::span<char> destination) noexcept;
+
+// destination := first's text followed by second's text, cut off at
+// destination's capacity. destination may be first (or second).
+void Concat(std::span<const char> first, std::span<const char> second, std::span<char> destination) noexcept;
+
+// Removes up to count characters from position start (0-based); nothing when
+// start is at or past the end of the text. The rest closes up.
+void Delete(std::span<char> s, std::uint32_t start, std::uint32_t count) noexcept;
+
+// n := the value of the decimal digits at the start of s's text. Text that
+// starts with anything but a digit (the empty text too) yields 0. A value
+// above 4294967295 saturates at 4294967295 instead of wrapping.
+void StrToCard(std::span<const char> s, std::uint32_t& n) noexcept;
+
+// ---- Terminal attributes ---------------------------------------------------
+
+// A terminal-attribute record.
+using Termios = ::termios;
+
+// The descriptor of standard input.
+inline constexpr int StdIn = 0;
+
+// A new, zeroed terminal-attribute record.
+Termios InitTermios() noexcept;
+
+// Reads the attributes of fd into term; -1 on failure.
+int tcgetattr(int fd, Termios& term) noexcept;
+
+// Applies term to fd with the when-code when; returns what the system does.
+int tcsetattr(int fd, int when, const Termios& term) noexcept;
+
+// The when-code that applies attributes after pending output has been sent
+// and drops unread input (TCSAFLUSH).
+int tcsflush() noexcept;
+
+// fd 0: non-canonical, unechoed input, one character at a time (VMIN 1,
+// VTIME 0); signal keys keep working (ISIG stays on), so Ctrl-C still ends a
+// program that waits for input. Nothing happens when fd 0 is not a terminal.
+// fd 1: output reaches standard output by the end of every console call.
+// input is always true; other descriptors are left alone.
+void UnBufferedMode(int fd, bool input) noexcept;
+
+// fd 0: canonical, echoed input again. fd 1: buffered output again.
+void BufferedMode(int fd, bool input) noexcept;
+
+// ---- Raw-mode switch -------------------------------------------------------
+
+// Each dialect module owns one of these (its Unbuffered/Buffered pair).
+//
+// Unbuffered saves the attributes of standard input and switches standard
+// input and output to unbuffered mode; Buffered switches both back and then
+// restores the saved attributes (after pending output, dropping unread
+// input). The switch does not nest: while attributes are saved, a further
+// Unbuffered switches the descriptors again but keeps the first saved
+// attributes, so that Buffered brings back the terminal as it was found.
+// Without saved attributes (standard input is no terminal, or nothing was
+// saved) Buffered only switches the descriptors back. Neither writes a byte.
+//
+// While any switch holds saved attributes, SIGINT, SIGTERM, SIGHUP, SIGQUIT,
+// SIGPIPE and SIGABRT restore them before the signal takes its usual course,
+// and program exit restores them too (RestoreTerminal).
+class RawModeSwitch {
+ public:
+  constexpr RawModeSwitch() noexcept = default;
+  RawModeSwitch(const RawModeSwitch&) = delete;
+  RawModeSwitch& operator=(const RawModeSwitch&) = delete;
+
+  void Unbuffered() noexcept;
+  void Buffered() noexcept;
+
+  // True while attributes are saved and not yet restored.
+  bool HoldsSaved() const noexcept { return haveTerm_ != 0; }
+
+ private:
+  friend void RestoreFromSignal() noexcept;
+  friend void RestoreTerminal() noexcept;
+
+  Termios savedTerm_{};
+  volatile std::sig_atomic_t haveTerm_ = 0;  // also read by the signal handler
+  int flushFlag_ = 0;
+};
+
+// Does Buffered for every switch that still holds saved attributes. Called at
+// program exit and by the demo frame on its way out.
+void RestoreTerminal() noexcept;
+
+// ---- Time and errors -------------------------------------------------------
+
+// Flushes pending output, then returns after ms milliseconds.
+void Delay(std::uint32_t ms) noexcept;
+
+// Writes "<program>: <what>" and a line end to standard error.
+void ReportError(const char* program, const char* what) noexcept;
+
+}  // namespace vtseq::console

@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vtseq/console.hpp>
+
+#include <string>
+
+#include "bytes.hpp"
+#include "capture.hpp"
+
+namespace vtseq::test {
+namespace {
+
+using namespace console;
+
+TEST(ConsoleWriters, CardAndIntRightAlignedNeverCut) {
+  struct Case {
+    void (*run)();
+    const char* want;
+  } const cases[] = {
+      {[] { WriteCard(0, 1); }, "0"},
+      {[] { WriteCard(7, 0); }, "7"},
+      {[] { WriteCard(4294967295u, 1); }, "4294967295"},
+      {[] { WriteCard(42, 5); }, "   42"},
+      {[] { WriteCard(123456, 3); }, "123456"},
+      {[] { WriteCard(1000000000, 10); }, "1000000000"},
+      {[] { WriteCard(10, 2); }, "10"},
+      {[] { WriteInt(0, 1); }, "0"},
+      {[] { WriteInt(-5, 1); }, "-5"},
+      {[] { WriteInt(-5, 4); }, "  -5"},
+      {[] { WriteInt(-2147483647 - 1, 1); }, "-2147483648"},
+      {[] { WriteInt(2147483647, 12); }, "  2147483647"},
+      {[] { InOut::WriteCard(7, 5); }, "    7"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Capture(c.run), c.want);
+}
+
+TEST(ConsoleWriters, EveryDigitCountAndPadding) {
+  std::string want, got;
+  got = Capture([] {
+    for (std::uint32_t n = 1, k = 0; k < 10; n *= 10, ++k) {
+      WriteCard(n - 1, 1);
+      WriteChar(',');
+      WriteCard(n, 1);
+      WriteChar(',');
+    }
+  });
+  for (unsigned long long n = 1, k = 0; k < 10; n *= 10, ++k) want += std::to_string(n - 1) + "," + std::to_string(n) + ",";
+  EXPECT_EQ(got, want);
+  // A width far beyond the buffer's slack still pads exactly.
+  EXPECT_EQ(Capture([] { WriteCard(9, 200000); }), std::string(199999, ' ') + "9");
+}
+
+TEST(ConsoleWriters, StringsStopAtNulOrArrayEndAndKeepOrder) {
+  const char full[3] = {'a', 'b', 'c'};  // no NUL: the text is the whole array
+  const char cut[6] = {'x', 'y', '\0', 'z', 'z', 'z'};
+  EXPECT_EQ(Capture([&] {
+              WriteString(full);
+              WriteString(cut);
+              WriteChar('!');
+              InOut::WriteString("io");
+              InOut::Write('-');
+              WriteLn();
+              InOut::WriteLn();
+            }),
+            "abcxy!io-\n\n");
+  EXPECT_EQ(Capture([] { WriteString(""); }), "");
+}
+
+TEST(ConsoleWriters, TextLongerThanTheBufferArrivesWholeAndInOrder) {
+  std::string big(200000, '.');
+  for (std::size_t i = 0; i < big.size(); i += 997) big[i] = static_cast<char>('A' + (i / 997) % 26);
+  const std::string got = Capture([&] {
+    WriteChar('<');
+    WriteString(big);
+    WriteCard(12, 1);
+    WriteString(big);
+    WriteChar('>');
+  });
+  EXPECT_EQ(got, "<" + big + "12" + big + ">");
+}
+
+// fd 1 points at a fresh memfd for the test; Pending() is what has reached it.
+class ConsoleFlushing : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Flush();
+    file_ = ::memfd_create("flush", 0);
+    saved_ = ::dup(1);
+    ::dup2(file_, 1);
+  }
+  void TearDown() override {
+    BufferedMode(1, true);
+    Flush();
+    ::dup2(saved_, 1);
+    ::close(saved_);
+    ::close(file_);
+  }
+  off_t Arrived() const {
+    struct stat st {};
+    ::fstat(file_, &st);
+    return st.st_size;
+  }
+  int file_ = -1, saved_ = -1;
+};
+
+TEST_F(ConsoleFlushing, BufferedOutputWaitsForAFlushPoint) {
+  WriteString("held");
+  WriteCard(5, 1);
+  EXPECT_EQ(Arrived(), 0);
+  Delay(1);  // a pause is a flush point
+  EXPECT_EQ(Arrived(), 5);
+  WriteChar('x');
+  EXPECT_EQ(Arrived(), 5);
+  Flush();
+  EXPECT_EQ(Arrived(), 6);
+}
+
+TEST_F(ConsoleFlushing, FullBufferGoesOutOnItsOwn) {
+  for (int i = 0; i < 70000; ++i) WriteChar('z');
+  EXPECT_GT(Arrived(), 60000);
+  EXPECT_LT(Arrived(), 70000);
+  Flush();
+  EXPECT_EQ(Arrived(), 70000);
+}
+
+TEST_F(ConsoleFlushing, UnbufferedOutputArrivesByTheEndOfEachCall) {
+  WriteChar('a');
+  UnBufferedMode(1, true);  // switching flushes what was pending
+  EXPECT_EQ(Arrived(), 1);
+  WriteChar('b');
+  EXPECT_EQ(Arrived(), 2);
+  WriteCard(1234, 6);
+  EXPECT_EQ(Arrived(), 8);
+  WriteString("text");
+  EXPECT_EQ(Arrived(), 12);
+  BufferedMode(1, true);
+  WriteChar('c');
+  EXPECT_EQ(Arrived(), 12);
+}
+
+TEST(ConsoleStrings, LengthAppendConcatCutOff) {
+  char s[8] = "abc";
+  EXPECT_EQ(Length(s), 3u);
+  Append("defgh", s);  // exactly fills the array: no NUL left
+  EXPECT_EQ(std::string(s, 8), "abcdefgh");
+  EXPECT_EQ(Length(s), 8u);
+  Append("ijk", s);  // nothing fits
+  EXPECT_EQ(std::string(s, 8), "abcdefgh");
+
+  char d[5] = "";
+  Concat("12", "3456789", d);
+  EXPECT_EQ(std::string(d, 5), "12345");
+  char small[3] = "zz";
+  Concat("abcdef", "gh", small);  // the first alone overflows
+  EXPECT_EQ(std::string(small, 3), "abc");
+}
+
+TEST(ConsoleStrings, ConcatIntoItsOwnFirstSource) {
+  char s[10] = "abc";
+  Concat(s, "de", s);
+  EXPECT_STREQ(s, "abcde");
+  Concat(s, s, s);  // first, second and destination all the same
+  EXPECT_EQ(std::string(s, 10), "abcdeabcde");
+  char t[10] = "xy";
+  Concat("12", t, t);  // destination is the second source
+  EXPECT_STREQ(t, "12xy");
+  char u[8] = "abc";
+  Append(u, u);
+  EXPECT_STREQ(u, "abcabc");
+}
+
+TEST(ConsoleStrings, Delete) {
+  struct Case {
+    const char* text;
+    std::uint32_t start, count;
+    const char* want;
+  } const cases[] = {
+      {"\x1b[10;20R", 0, 2, "10;20R"}, {"abcdef", 5, 1, "abcde"},    {"abcdef", 2, 100, "ab"},
+      {"abcdef", 6, 1, "abcdef"},      {"abcdef", 99, 1, "abcdef"}, {"abcdef", 0, 0, "abcdef"},
+      {"", 0, 1, ""},                  {"abc", 1, 4294967295u, "a"}, {"abc", 4294967295u, 4294967295u, "abc"},
+  };
+  for (const Case& c : cases) {
+    char s[16] = {};
+    Append(std::string_view(c.text), s);
+    Delete(s, c.start, c.count);
+    EXPECT_STREQ(s, c.want) << c.text << " " << c.start << " " << c.count;
+  }
+  char full[4] = {'a', 'b', 'c', 'd'};  // no NUL
+  Delete(full, 3, 1);
+  EXPECT_STREQ(full, "abc");
+}
+
+TEST(ConsoleStrings, StrToCard) {
+  struct Case {
+    const char* text;
+    std::uint32_t want;
+  } const cases[] = {
+      {"0", 0},          {"10", 10},         {"0042", 42},         {"4294967295", 4294967295u},
+      {"", 0},           {"abc", 0},         {"-5", 0},            {" 7", 0},
+      {"12;34", 12},     {"99x", 99},        {"4294967296", 4294967295u},
+      {"99999999999999999999", 4294967295u},
+  };
+  for (const Case& c : cases) {
+    std::uint32_t n = 12345;
+    StrToCard(std::string_view(c.text), n);
+    EXPECT_EQ(n, c.want) << '"' << c.text << '"';
+  }
+  const char noNul[3] = {'1', '2', '3'};
+  std::uint32_t n = 0;
+  StrToCard(noNul, n);
+  EXPECT_EQ(n, 123u);
+}
+
+}  // namespace
+}  // namespace vtseq::test

@@ -1,0 +1,108 @@
+#include "process.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <stdexcept>
+
+namespace vtseq::test {
+
+std::string Outcome::Out() const {
+  std::string all;
+  for (const Piece& p : pieces) all += p.bytes;
+  return all;
+}
+
+std::string DemoPath(const std::string& name) { return std::string(VTSEQ_DEMO_DIR) + "/" + name; }
+
+Outcome RunProgram(const std::string& path, const Options& options) {
+  int outPipe[2], errPipe[2], inPipe[2];
+  if (::pipe2(outPipe, O_CLOEXEC) != 0 || ::pipe2(errPipe, O_CLOEXEC) != 0 || ::pipe2(inPipe, O_CLOEXEC) != 0)
+    throw std::runtime_error("pipe failed");
+  Outcome outcome;
+  outcome.started = std::chrono::steady_clock::now();
+  const pid_t pid = ::fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    ::dup2(inPipe[0], 0);
+    ::dup2(errPipe[1], 2);
+    switch (options.out) {
+      case StdOut::Pipe:
+        ::dup2(outPipe[1], 1);
+        break;
+      case StdOut::DevFull: {
+        const int full = ::open("/dev/full", O_WRONLY);
+        ::dup2(full, 1);
+        break;
+      }
+      case StdOut::Closed:
+        ::close(1);
+        break;
+    }
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(path.c_str()));
+    for (const std::string& a : options.args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(path.c_str(), argv.data());
+    ::_exit(127);
+  }
+  ::close(outPipe[1]);
+  ::close(errPipe[1]);
+  ::close(inPipe[0]);
+  // Standard input: write it all (small), then end of file.
+  for (std::size_t done = 0; done < options.in.size();) {
+    const ssize_t n = ::write(inPipe[1], options.in.data() + done, options.in.size() - done);
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  ::close(inPipe[1]);
+
+  const auto deadline = outcome.started + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                              std::chrono::duration<double>(options.timeoutSeconds));
+  pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
+  int open = 2;
+  bool killed = false;
+  while (open > 0) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) {
+      ::kill(pid, SIGKILL);
+      killed = true;
+      break;
+    }
+    if (::poll(fds, 2, static_cast<int>(left.count())) < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    for (int k = 0; k < 2; ++k) {
+      if (fds[k].fd < 0 || !(fds[k].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+      char chunk[65536];
+      const ssize_t n = ::read(fds[k].fd, chunk, sizeof chunk);
+      if (n > 0) {
+        if (k == 0)
+          outcome.pieces.push_back({std::string(chunk, static_cast<std::size_t>(n)), std::chrono::steady_clock::now()});
+        else
+          outcome.err.append(chunk, static_cast<std::size_t>(n));
+      } else if (n == 0 || errno != EINTR) {
+        if (k == 0) outcome.ended = std::chrono::steady_clock::now();
+        ::close(fds[k].fd);
+        fds[k].fd = -1;
+        --open;
+      }
+    }
+  }
+  for (auto& f : fds)
+    if (f.fd >= 0) ::close(f.fd);
+  int wstatus = 0;
+  ::waitpid(pid, &wstatus, 0);
+  if (outcome.ended == std::chrono::steady_clock::time_point{}) outcome.ended = std::chrono::steady_clock::now();
+  if (WIFEXITED(wstatus)) outcome.status = WEXITSTATUS(wstatus);
+  if (WIFSIGNALED(wstatus)) outcome.signal = WTERMSIG(wstatus);
+  if (killed) throw std::runtime_error(path + " did not finish within the time-out");
+  return outcome;
+}
+
+}  // namespace vtseq::test

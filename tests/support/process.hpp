@@ -1,0 +1,42 @@
+// Runs a program as a child process and records what it does: every read of
+// its standard output as a separate piece with the time it arrived, its
+// standard error, and how it ended.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace vtseq::test {
+
+struct Piece {
+  std::string bytes;
+  std::chrono::steady_clock::time_point at;
+};
+
+struct Outcome {
+  std::vector<Piece> pieces;  // standard output, one entry per read
+  std::chrono::steady_clock::time_point started, ended;  // start; end of output
+  std::string err;           // standard error
+  int status = -1;           // exit status when the program exited, else -1
+  int signal = 0;            // the signal that ended it, else 0
+
+  std::string Out() const;
+};
+
+enum class StdOut { Pipe, DevFull, Closed };
+
+struct Options {
+  std::vector<std::string> args;  // after the program name
+  StdOut out = StdOut::Pipe;
+  std::string in;                  // standard input: these bytes, then end of file
+  double timeoutSeconds = 60;      // the child is killed after this
+};
+
+// Runs path; throws std::runtime_error when it cannot be started.
+Outcome RunProgram(const std::string& path, const Options& options = {});
+
+// The path of a demo program built beside the tests.
+std::string DemoPath(const std::string& name);
+
+}  // namespace vtseq::test
