@@ -1,0 +1,3 @@
+#include <vtseq/SplitV1.hpp>
+
+namespace vtseq::SplitV1 {}  // namespace vtseq::SplitV1
