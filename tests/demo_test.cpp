@@ -79,6 +79,7 @@ TEST_P(DemoOutput, OneWritePerFlushPointWithArguments) {
   ASSERT_GE(fd, 0);
   ::close(fd);
   Options options;
+  options.env = {"ASAN_OPTIONS=detect_leaks=0"};  // the leak checker cannot run under ptrace
   options.args = {"-qq", "-e", "trace=write", "-e", "signal=none", "-o", trace, DemoPath(Demo()), "--help", "extra"};
   const Outcome run = RunProgram("/usr/bin/strace", options);
   std::ifstream file(trace);
@@ -87,7 +88,7 @@ TEST_P(DemoOutput, OneWritePerFlushPointWithArguments) {
   ::unlink(trace);
 
   EXPECT_EQ(Escape(run.Out()), Escape(want.All()));
-  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.status, 0) << run.err;
   const std::string lines = text.str();
   const std::regex toStdout(R"(^write\(1,)", std::regex::multiline);
   const auto count = std::distance(std::sregex_iterator(lines.begin(), lines.end(), toStdout), std::sregex_iterator());

@@ -43,6 +43,7 @@ Outcome RunProgram(const std::string& path, const Options& options) {
         ::close(1);
         break;
     }
+    for (const std::string& setting : options.env) ::putenv(const_cast<char*>(setting.c_str()));
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(path.c_str()));
     for (const std::string& a : options.args) argv.push_back(const_cast<char*>(a.c_str()));

@@ -30,6 +30,7 @@ struct Options {
   std::vector<std::string> args;  // after the program name
   StdOut out = StdOut::Pipe;
   std::string in;                  // standard input: these bytes, then end of file
+  std::vector<std::string> env;    // "NAME=value" settings added to the environment
   double timeoutSeconds = 60;      // the child is killed after this
 };
 
