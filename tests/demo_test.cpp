@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "bytes.hpp"
@@ -89,10 +88,9 @@ TEST_P(DemoOutput, OneWritePerFlushPointWithArguments) {
 
   EXPECT_EQ(Escape(run.Out()), Escape(want.All()));
   EXPECT_EQ(run.status, 0) << run.err;
-  const std::string lines = text.str();
-  const std::regex toStdout(R"(^write\(1,)", std::regex::multiline);
-  const auto count = std::distance(std::sregex_iterator(lines.begin(), lines.end(), toStdout), std::sregex_iterator());
-  EXPECT_EQ(static_cast<std::size_t>(count), flushPoints) << lines;
+  std::size_t count = 0;
+  for (std::string line; std::getline(text, line);) count += line.rfind("write(1,", 0) == 0 ? 1 : 0;
+  EXPECT_EQ(count, flushPoints) << text.str();
 }
 
 INSTANTIATE_TEST_SUITE_P(Demos, DemoOutput, ::testing::ValuesIn(ExpectedDemos()),
