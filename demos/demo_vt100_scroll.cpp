@@ -1,0 +1,53 @@
+// Saving and restoring the cursor, index, reverse index, next line and the
+// scrolling region.
+#include <vtseq/VT100.hpp>
+#include <vtseq/console.hpp>
+
+#include "frame.hpp"
+
+using namespace vtseq;
+using namespace vtseq::console;
+
+static void Script() {
+  VT100::ClearScreen();
+  VT100::CursorHome();
+  WriteString("--- VT100 Scroll test ---");
+  WriteLn();
+
+  // Saved at the start of row 2, before "saved here" is written elsewhere,
+  // so " <- restored" lands on row 2.
+  VT100::SaveCursor();
+  VT100::CursorPosition(10, 1);
+  WriteString("saved here");
+  VT100::CursorPosition(12, 1);
+  WriteString("moved");
+  Delay(500);
+  VT100::RestoreCursor();
+  WriteString(" <- restored");
+  WriteLn();
+  Delay(500);
+
+  VT100::Index();
+  WriteString("Index (ESC D)");
+  WriteLn();
+  VT100::ReverseIndex();
+  WriteString("ReverseIndex (ESC M)");
+  WriteLn();
+  VT100::NextLine();
+  WriteString("NextLine (ESC E)");
+  WriteLn();
+
+  VT100::SetScrollRegion(5, 15);
+  WriteString("ScrollRegion 5..15 set");
+  WriteLn();
+  Delay(500);
+  // Rows 1 to 24 whatever the terminal's height: the program asks nothing.
+  VT100::SetScrollRegion(1, 24);
+  WriteString("ScrollRegion reset 1..24");
+  WriteLn();
+
+  WriteString("--- end Scroll ---");
+  WriteLn();
+}
+
+int main() { return demo::Run("demo_vt100_scroll", Script); }
