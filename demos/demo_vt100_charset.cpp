@@ -1,0 +1,48 @@
+// Designating the character sets G0 and G1 and the single shifts, each
+// labelled as soon as it is written. No shift-out or shift-in is written, so
+// the labels of rows 3 to 12 show in whatever set G0 holds at that point.
+#include <vtseq/VT100.hpp>
+#include <vtseq/console.hpp>
+
+#include <cstddef>
+
+#include "frame.hpp"
+
+using namespace vtseq;
+using namespace vtseq::console;
+
+// One row of the script: the sequence, its label, a line end.
+template <std::size_t N>
+static void Row(void (*op)(), const char (&label)[N]) {
+  op();
+  WriteString(label);
+  WriteLn();
+}
+
+static void Script() {
+  VT100::ClearScreen();
+  VT100::CursorHome();
+  WriteString("--- VT100 Charset test ---");
+  WriteLn();
+
+  Row(VT100::SetUK_G0, "SetUK_G0");
+  Row(VT100::SetUS_G0, "SetUS_G0");
+  Row(VT100::SetGraphics_G0, "SetGraphics_G0");
+  Row(VT100::SetAlt_G0, "SetAlt_G0");
+  Row(VT100::SetAltGraph_G0, "SetAltGraph_G0");
+  Row(VT100::SetUK_G1, "SetUK_G1");
+  Row(VT100::SetUS_G1, "SetUS_G1");
+  Row(VT100::SetGraphics_G1, "SetGraphics_G1");
+  Row(VT100::SetAlt_G1, "SetAlt_G1");
+  Row(VT100::SetAltGraph_G1, "SetAltGraph_G1");
+  Row(VT100::Shift2, "Shift2 (SS2)");
+  Row(VT100::Shift3, "Shift3 (SS3)");
+  VT100::SetUS_G0();
+  Row(VT100::SetUS_G1, "back to US ASCII");
+
+  WriteString("--- end Charset ---");
+  WriteLn();
+  Delay(500);
+}
+
+int main() { return demo::Run("demo_vt100_charset", Script); }

@@ -1,0 +1,28 @@
+// The keypad modes: application keypad for half a second, then numeric.
+#include <vtseq/VT100.hpp>
+#include <vtseq/console.hpp>
+
+#include "frame.hpp"
+
+using namespace vtseq;
+using namespace vtseq::console;
+
+static void Script() {
+  VT100::ClearScreen();
+  VT100::CursorHome();
+  WriteString("--- VT100 Keypad test ---");
+  WriteLn();
+
+  VT100::SetAltKeypad();
+  WriteString("SetAltKeypad (ESC=)");
+  WriteLn();
+  Delay(500);
+  VT100::SetNumKeypad();
+  WriteString("SetNumKeypad (ESC>)");
+  WriteLn();
+
+  WriteString("--- end Keypad ---");
+  WriteLn();
+}
+
+int main() { return demo::Run("demo_vt100_keypad", Script); }

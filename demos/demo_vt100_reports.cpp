@@ -1,0 +1,48 @@
+// Sends the status, cursor position and identity requests. The answers go
+// to standard input, which this program never reads; a line end follows
+// each request so that an echoed answer does not run into its label.
+#include <vtseq/VT100.hpp>
+#include <vtseq/console.hpp>
+
+#include "frame.hpp"
+
+using namespace vtseq;
+using namespace vtseq::console;
+
+static void Script() {
+  VT100::ClearScreen();
+  VT100::CursorHome();
+  WriteString("--- VT100 Reports test ---");
+  WriteLn();
+
+  VT100::RequestDeviceStatus();
+  WriteLn();
+  WriteString("RequestDeviceStatus sent (ESC[5n)");
+  WriteLn();
+  Delay(300);
+  VT100::RequestCursorPosition();
+  WriteLn();
+  WriteString("RequestCursorPosition sent (ESC[6n)");
+  WriteLn();
+  Delay(300);
+  VT100::Identify();
+  WriteLn();
+  WriteString("Identify sent (ESC[c)");
+  WriteLn();
+  Delay(300);
+  VT100::Identify2();
+  WriteLn();
+  WriteString("Identify2 sent (ESC[0c)");
+  WriteLn();
+  Delay(300);
+
+  // ResetTerminal is left out on purpose: it would wipe the screen and
+  // every setting of the terminal the demo runs on.
+  WriteString("ResetTerminal NOT executed here (would reset).");
+  WriteLn();
+
+  WriteString("--- end Reports ---");
+  WriteLn();
+}
+
+int main() { return demo::Run("demo_vt100_reports", Script); }
