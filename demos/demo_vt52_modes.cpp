@@ -1,0 +1,38 @@
+// VT52 keypad and graphics modes, then the way back to ANSI mode. The
+// program leaves the keypad numeric, the character set ASCII and a
+// VT100-class terminal in ANSI mode.
+#include <vtseq/VT52.hpp>
+#include <vtseq/console.hpp>
+
+#include "frame.hpp"
+
+using namespace vtseq;
+using namespace vtseq::console;
+
+static void Script() {
+  WriteString("--- VT52 Mode test ---");
+  WriteLn();
+
+  VT52::SetAltKeypad();
+  WriteString("SetAltKeypad (ESC=)");
+  WriteLn();
+  Delay(300);
+  VT52::SetNumKeypad();
+  WriteString("SetNumKeypad (ESC>)");
+  WriteLn();
+  VT52::SetGraphics();
+  WriteString("SetGraphics (ESC F)");  // shown in the graphics set
+  WriteLn();
+  Delay(300);
+  VT52::SetAscii();
+  WriteString("SetAscii (ESC G)");
+  WriteLn();
+  VT52::EnterAnsi();
+  WriteString("EnterAnsi (ESC <)");
+  WriteLn();
+
+  WriteString("--- end Mode ---");
+  WriteLn();
+}
+
+int main() { return demo::Run("demo_vt52_modes", Script); }
