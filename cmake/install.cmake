@@ -1,0 +1,62 @@
+# Install rules: the static library and its headers under include/vtseq/, a
+# CMake package (find_package(vtseq) gives the target vtseq::vtseq) and a
+# pkg-config file. Both package files are relocatable: the install tree can be
+# moved or installed with --prefix after configuring.
+include(GNUInstallDirs)
+include(CMakePackageConfigHelpers)
+
+set(VTSEQ_CMAKE_DIR "${CMAKE_INSTALL_LIBDIR}/cmake/vtseq")
+
+install(TARGETS vtseq
+  EXPORT vtseqTargets
+  ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}"
+  FILE_SET HEADERS DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}"
+)
+install(EXPORT vtseqTargets
+  NAMESPACE vtseq::
+  DESTINATION "${VTSEQ_CMAKE_DIR}"
+)
+
+configure_package_config_file(
+  "${PROJECT_SOURCE_DIR}/cmake/vtseqConfig.cmake.in"
+  "${PROJECT_BINARY_DIR}/vtseqConfig.cmake"
+  INSTALL_DESTINATION "${VTSEQ_CMAKE_DIR}"
+)
+# Before 1.0 a new minor version may change the interface, so a request for
+# 0.1 is met by 0.1.x only.
+write_basic_package_version_file(
+  "${PROJECT_BINARY_DIR}/vtseqConfigVersion.cmake"
+  COMPATIBILITY SameMinorVersion
+)
+install(FILES
+  "${PROJECT_BINARY_DIR}/vtseqConfig.cmake"
+  "${PROJECT_BINARY_DIR}/vtseqConfigVersion.cmake"
+  DESTINATION "${VTSEQ_CMAKE_DIR}"
+)
+
+# pkg-config: every path relative to the directory the .pc file lands in.
+set(VTSEQ_PC_DIR "${CMAKE_INSTALL_LIBDIR}/pkgconfig")
+if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}" OR IS_ABSOLUTE "${CMAKE_INSTALL_INCLUDEDIR}")
+  set(VTSEQ_PC_TO_PREFIX ".")
+  set(VTSEQ_PC_LIBDIR "${CMAKE_INSTALL_FULL_LIBDIR}")
+  set(VTSEQ_PC_INCLUDEDIR "${CMAKE_INSTALL_FULL_INCLUDEDIR}")
+else()
+  # One ".." for each directory between the prefix and the .pc file.
+  string(REPLACE "/" ";" vtseq_pc_parts "${VTSEQ_PC_DIR}")
+  set(VTSEQ_PC_TO_PREFIX "")
+  foreach(part IN LISTS vtseq_pc_parts)
+    if(part)
+      string(APPEND VTSEQ_PC_TO_PREFIX "/..")
+    endif()
+  endforeach()
+  string(SUBSTRING "${VTSEQ_PC_TO_PREFIX}" 1 -1 VTSEQ_PC_TO_PREFIX)
+  set(VTSEQ_PC_LIBDIR "\${prefix}/${CMAKE_INSTALL_LIBDIR}")
+  set(VTSEQ_PC_INCLUDEDIR "\${prefix}/${CMAKE_INSTALL_INCLUDEDIR}")
+endif()
+configure_file("${PROJECT_SOURCE_DIR}/cmake/vtseq.pc.in" "${PROJECT_BINARY_DIR}/vtseq.pc" @ONLY)
+install(FILES "${PROJECT_BINARY_DIR}/vtseq.pc" DESTINATION "${VTSEQ_PC_DIR}")
+
+if(VTSEQ_INSTALL_DEMOS)
+  get_property(vtseq_demos GLOBAL PROPERTY VTSEQ_DEMOS)
+  install(TARGETS ${vtseq_demos} RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+endif()

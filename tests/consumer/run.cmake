@@ -1,0 +1,114 @@
+# Builds and runs one consumer of vtseq and checks what it prints.
+#
+#   cmake -DSTEP=<step> -D... -P run.cmake
+#
+# STEP install           BUILD_DIR, PREFIX: a fresh install tree of BUILD_DIR
+# STEP find_package      PREFIX, WORK_DIR: the consumer in find_package/
+# STEP add_subdirectory  VTSEQ_SOURCE_DIR, WORK_DIR: the consumer in add_subdirectory/
+# STEP pkg-config        PREFIX, WORK_DIR: main.cpp compiled with pkg-config's flags
+#
+# The consumers are built with the compiler, flags and build type of the tree
+# under test (CXX, CXX_FLAGS, LINKER_FLAGS, BUILD_TYPE, GENERATOR,
+# MAKE_PROGRAM), so in a sanitizer build they are sanitized too: the library
+# they link was compiled with the sanitizer and needs its runtime at link time.
+cmake_minimum_required(VERSION 3.25)
+
+set(consumer_dir "${CMAKE_CURRENT_LIST_DIR}")
+
+function(run)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    list(JOIN ARGN " " command)
+    message(FATAL_ERROR "failed (${rc}): ${command}\n${out}\n${err}")
+  endif()
+endfunction()
+
+# What the consumer prints: its version line, then VT100 CursorPosition(5, 10),
+# which is CSI 5 ; 1 0 H.
+function(check_output program)
+  execute_process(COMMAND "${program}" RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  string(ASCII 27 esc)
+  set(want "vtseq ${VERSION}\n${esc}[5;10H")
+  if(NOT rc EQUAL 0 OR NOT err STREQUAL "" OR NOT out STREQUAL want)
+    string(REPLACE "${esc}" "\\e" out "${out}")
+    string(REPLACE "${esc}" "\\e" want "${want}")
+    message(FATAL_ERROR "${program}: status ${rc}\n  printed: [${out}]\n  wanted:  [${want}]\n  stderr: ${err}")
+  endif()
+  message(STATUS "${program} printed what it should")
+endfunction()
+
+function(build_consumer source)
+  file(REMOVE_RECURSE "${WORK_DIR}")
+  run("${CMAKE_COMMAND}" -S "${source}" -B "${WORK_DIR}" -G "${GENERATOR}"
+      "-DCMAKE_MAKE_PROGRAM=${MAKE_PROGRAM}" "-DCMAKE_CXX_COMPILER=${CXX}" "-DCMAKE_BUILD_TYPE=${BUILD_TYPE}"
+      "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}" "-DCMAKE_EXE_LINKER_FLAGS=${LINKER_FLAGS}" ${ARGN})
+  run("${CMAKE_COMMAND}" --build "${WORK_DIR}")
+endfunction()
+
+if(STEP STREQUAL "install")
+  file(REMOVE_RECURSE "${PREFIX}")
+  run("${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}")
+  foreach(file include/vtseq/VT100.hpp include/vtseq/console.hpp include/vtseq/version.hpp)
+    if(NOT EXISTS "${PREFIX}/${file}")
+      message(FATAL_ERROR "the install tree lacks ${file}")
+    endif()
+  endforeach()
+  # The library directory's name depends on the platform (lib, lib64, ...).
+  file(GLOB_RECURSE all LIST_DIRECTORIES false RELATIVE "${PREFIX}" "${PREFIX}/*")
+  foreach(name libvtseq.a vtseqConfig.cmake vtseqConfigVersion.cmake vtseqTargets.cmake vtseq.pc)
+    set(hits ${all})
+    list(FILTER hits INCLUDE REGEX "(^|/)${name}$")
+    if(NOT hits)
+      message(FATAL_ERROR "the install tree lacks ${name}")
+    endif()
+  endforeach()
+  # No demo program unless it was asked for.
+  if(NOT INSTALL_DEMOS AND EXISTS "${PREFIX}/bin")
+    message(FATAL_ERROR "demos were installed without VTSEQ_INSTALL_DEMOS")
+  endif()
+
+elseif(STEP STREQUAL "find_package")
+  build_consumer("${consumer_dir}/find_package" "-DCMAKE_PREFIX_PATH=${PREFIX}"
+                 -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF -DCMAKE_FIND_USE_SYSTEM_PACKAGE_REGISTRY=OFF)
+  # It must have found the fresh install tree, not some other vtseq.
+  file(STRINGS "${WORK_DIR}/CMakeCache.txt" found REGEX "^vtseq_DIR:")
+  string(FIND "${found}" "${PREFIX}/" at)
+  if(NOT at GREATER -1)
+    message(FATAL_ERROR "found another vtseq: ${found}")
+  endif()
+  check_output("${WORK_DIR}/consumer")
+
+elseif(STEP STREQUAL "add_subdirectory")
+  build_consumer("${consumer_dir}/add_subdirectory" "-DVTSEQ_SOURCE_DIR=${VTSEQ_SOURCE_DIR}")
+  check_output("${WORK_DIR}/consumer")
+
+elseif(STEP STREQUAL "pkg-config")
+  file(GLOB_RECURSE pc "${PREFIX}/*/pkgconfig/vtseq.pc")
+  list(LENGTH pc count)
+  if(NOT count EQUAL 1)
+    message(FATAL_ERROR "expected one vtseq.pc under ${PREFIX}, found: ${pc}")
+  endif()
+  get_filename_component(pc_dir "${pc}" DIRECTORY)
+  set(ENV{PKG_CONFIG_PATH} "${pc_dir}")
+  set(ENV{PKG_CONFIG_LIBDIR} "${pc_dir}")
+  execute_process(COMMAND "${PKG_CONFIG}" --modversion vtseq OUTPUT_VARIABLE version OUTPUT_STRIP_TRAILING_WHITESPACE
+                  RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0 OR NOT version STREQUAL VERSION)
+    message(FATAL_ERROR "pkg-config --modversion vtseq gave '${version}' (status ${rc}), wanted ${VERSION}")
+  endif()
+  execute_process(COMMAND "${PKG_CONFIG}" --cflags --libs vtseq OUTPUT_VARIABLE flags OUTPUT_STRIP_TRAILING_WHITESPACE
+                  RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "pkg-config --cflags --libs vtseq failed")
+  endif()
+  separate_arguments(flags UNIX_COMMAND "${flags}")
+  separate_arguments(cxx_flags UNIX_COMMAND "${CXX_FLAGS} ${LINKER_FLAGS}")
+  file(REMOVE_RECURSE "${WORK_DIR}")
+  file(MAKE_DIRECTORY "${WORK_DIR}")
+  # The headers are C++20; the consumer chooses its standard itself.
+  run("${CXX}" -std=c++20 ${cxx_flags} "${consumer_dir}/main.cpp" ${flags} -o "${WORK_DIR}/consumer")
+  check_output("${WORK_DIR}/consumer")
+
+else()
+  message(FATAL_ERROR "unknown STEP '${STEP}'")
+endif()
