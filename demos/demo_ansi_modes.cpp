@@ -1,0 +1,62 @@
+// DOS console modes and line wrapping, cursor visibility and the two kinds
+// of alternate screen. Each mode the script sets is reset further down;
+// wrapping is left on.
+#include <vtseq/Ansi.hpp>
+#include <vtseq/console.hpp>
+
+#include "frame.hpp"
+
+using namespace vtseq;
+using namespace vtseq::console;
+
+static void Script() {
+  Ansi::EraseScreen();
+  Ansi::Home();
+  WriteString("--- ANSI Modes test ---");
+  WriteLn();
+
+  Ansi::DosMode(3);
+  WriteString("DosMode 3");
+  WriteLn();
+  Delay(300);
+  Ansi::DosModeReset(3);
+  WriteString("DosModeReset 3");
+  WriteLn();
+
+  Ansi::WrapOn();
+  WriteString("WrapOn");
+  WriteLn();
+  Ansi::WrapOff();
+  WriteString("WrapOff");
+  WriteLn();
+
+  Ansi::WrapOn();
+  Ansi::CursorInvisible();
+  WriteString("CursorInvisible");
+  WriteLn();
+  Delay(300);
+  Ansi::CursorVisible();
+  WriteString("CursorVisible");
+  WriteLn();
+
+  // Both labels written on an alternate screen vanish when the normal
+  // screen comes back.
+  Ansi::ScreenSave();
+  WriteString("ScreenSave");
+  WriteLn();
+  Ansi::ScreenRestore();
+  WriteString("ScreenRestore");
+  WriteLn();
+  Ansi::AltBufferOn();
+  WriteString("AltBufferOn");
+  WriteLn();
+  Delay(300);
+  Ansi::AltBufferOff();
+  WriteString("AltBufferOff");
+  WriteLn();
+
+  WriteString("--- end Modes ---");
+  WriteLn();
+}
+
+int main() { return demo::Run("demo_ansi_modes", Script); }
