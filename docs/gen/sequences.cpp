@@ -39,10 +39,9 @@ struct Module {
 };
 
 // One row: the call is both shown and made, so the two cannot differ.
-#define OP(call, args, function)        \
-  Row {                                 \
-#call, args, function, [] { call; } \
-  }
+// clang-format off
+#define OP(call, args, function) Row{#call, args, function, [] { call; }}
+// clang-format on
 
 // clang-format off
 Module VT100Rows() {
