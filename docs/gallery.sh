@@ -1,0 +1,132 @@
+#!/usr/bin/env bash
+# Renders docs/gallery/*.png: what Debian's xterm shows, under Xvfb, for the
+# demos whose effect is visual. Each demo runs once with its output on a pipe
+# (vtseq_record); its output is then replayed into a fresh 80x24 xterm one
+# stretch at a time, and the window is pictured after each stretch, that is
+# at each of the demo's pauses and at its end. The cursor report round trip
+# runs the real program in the xterm, which answers it.
+#
+#   bash docs/gallery.sh            (installs what is missing, builds, renders)
+#
+# Needs: the build tools of .ci/run, xterm, xvfb, imagemagick, fonts-dejavu-core.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+out=$root/docs/gallery
+build=${BUILD_DIR:-$root/build/default}
+
+packages=(xterm xvfb imagemagick fonts-dejavu-core xfonts-base)
+missing=()
+for pkg in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
+done
+if ((${#missing[@]})); then
+  echo "installing: ${missing[*]}"
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo=sudo
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+replayed=(demo_vt100_rendition demo_vt100_linesize demo_vt100_charset demo_ansi_colour demo_ansi_rendition
+          demo_vt52_cursor)
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake --preset default
+fi
+cmake --build "$build" --target vtseq_record demo_ansi_cursor_report "${replayed[@]}"
+
+work=$(mktemp -d)
+xvfb_pid=""
+xterm_pid=""
+cleanup() {
+  [ -n "$xterm_pid" ] && kill "$xterm_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A private X server; it tells its display number on descriptor 3.
+exec 3> >(cat > "$work/display")
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+export DISPLAY=":$(head -n1 "$work/display")"
+
+wait_for() {  # wait_for FILE: up to 20 s
+  for _ in $(seq 400); do [ -e "$1" ] && return 0; sleep 0.05; done
+  echo "timed out waiting for $1" >&2
+  exit 1
+}
+
+# start_xterm TITLE COMMAND [XTERM OPTION...]: a fresh 80x24 xterm running
+# COMMAND, which writes the window id to $dir/window. xterm draws the line
+# graphics itself (forceBoxChars), since the font lacks some of them.
+start_xterm() {
+  local title=$1 command=$2
+  shift 2
+  LC_ALL=C.UTF-8 xterm -geometry 80x24+0+0 -fa 'DejaVu Sans Mono' -fs 11 +sb -xrm 'XTerm*forceBoxChars: true' \
+    "$@" -title "$title" -e bash -c "$command" >"$work/xterm.log" 2>&1 &
+  xterm_pid=$!
+}
+
+stop_xterm() {
+  kill "$xterm_pid" 2>/dev/null || true
+  wait "$xterm_pid" 2>/dev/null || true
+  xterm_pid=""
+}
+
+shoot() {  # shoot DIR NAME: the xterm's window as docs/gallery/NAME.png
+  sleep 0.5  # let xterm draw what it was sent
+  import -window "$(cat "$1/window")" "png:$out/$2.png"
+  echo "  $2.png"
+}
+
+# replay DEMO PREFIX [XTERM OPTION...]: the demo's stretches, pictured one by
+# one; PREFIX is written to the terminal first (to put it into another mode).
+replay() {
+  local demo=$1 prefix=$2 dir=$work/$1
+  shift 2
+  mkdir -p "$dir"
+  "$build/docs/gen/vtseq_record" "$build/demos/$demo" "$dir" >/dev/null
+  printf '%b' "$prefix" > "$dir/prefix"
+  local count
+  count=$(find "$dir" -name '*.bin' | wc -l)
+  start_xterm "$demo" "echo \$WINDOWID > '$dir/window'; stty -echo; cat '$dir/prefix';
+    for k in \$(seq $count); do cat '$dir/'\$k.bin; touch '$dir/shown-'\$k;
+      while [ ! -e '$dir/shot-'\$k ]; do sleep 0.05; done; done; sleep 600" "$@"
+  echo "$demo: $count pictures"
+  for k in $(seq "$count"); do
+    wait_for "$dir/shown-$k"
+    if [ "$count" -eq 1 ]; then shoot "$dir" "$demo"; else shoot "$dir" "$demo-$k"; fi
+    touch "$dir/shot-$k"
+  done
+  stop_xterm
+}
+
+mkdir -p "$out"
+rm -f "$out"/*.png
+
+# The VT100 and VT52 demos are shown on xterm emulating a VT100 (-ti vt100).
+# At its default VT420 level xterm takes ESC ( A, the VT100's United Kingdom
+# set, for ISO Latin-1 and shows every letter of that label shifted into the
+# upper half. The ANSI demos get xterm as it comes.
+vt100=(-ti vt100)
+replay demo_vt100_rendition '' "${vt100[@]}"
+replay demo_vt100_linesize '' "${vt100[@]}"
+replay demo_vt100_charset '' "${vt100[@]}"
+replay demo_ansi_colour ''
+replay demo_ansi_rendition ''
+# The VT52 demos expect a terminal in VT52 mode: CSI ? 2 l puts xterm there.
+replay demo_vt52_cursor '\033[?2l' "${vt100[@]}"
+
+# The round trip: xterm answers the program's CSI 6 n itself.
+dir=$work/report
+mkdir -p "$dir"
+start_xterm demo_ansi_cursor_report "echo \$WINDOWID > '$dir/window'; '$build/demos/demo_ansi_cursor_report';
+  touch '$dir/done'; sleep 600"
+echo "demo_ansi_cursor_report: 1 picture"
+wait_for "$dir/done"
+shoot "$dir" demo_ansi_cursor_report
+stop_xterm
