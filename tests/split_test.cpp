@@ -132,9 +132,9 @@ TEST_F(Split, TwentyOneFieldsFillTheTable) {
   }
 }
 
-// The table between two guard areas: fields past the 21st are dropped and
-// nothing around the table changes, whatever the extra fields hold.
-TEST_F(Split, FieldsAfterTheTwentyFirstAreDropped) {
+// The table between two guard areas: nothing around it changes, whatever
+// the line; fields past the 21st are dropped.
+TEST_F(Split, NothingIsWrittenOutsideTheTable) {
   struct Guarded {
     char before[512];
     Structure table;
@@ -144,16 +144,24 @@ TEST_F(Split, FieldsAfterTheTwentyFirstAreDropped) {
   std::string numbered = "0";
   for (int i = 1; i < 40; ++i) numbered.append(";").append(std::to_string(i));
   std::string longFields = "a";
-  for (int i = 1; i < 30; ++i) longFields += ";" + longField;
-  const std::string lines[] = {numbered, std::string(1000, ';'), longFields, numbered + ";" + longField};
-  for (const std::string& line : lines) {
+  for (int i = 1; i < 30; ++i) longFields.append(";").append(longField);
+  struct Row {
+    std::string line;
+    std::size_t fields;  // records that keep their own number
+  } const rows[] = {
+      {"", 1},          {"24;1", 2},
+      {numbered, 21},   {std::string(1000, ';'), 21},
+      {longFields, 21}, {numbered + ";" + longField, 21},
+  };
+  for (const Row& row : rows) {
+    const std::string name = row.line.substr(0, 20);
     Guarded g;
     std::memset(&g, 0x5a, sizeof g);
     SplitV1::InitStructure(g.table);
-    SplitV1::SplitStr(line, ';', g.table);
-    EXPECT_EQ(std::string(g.before, sizeof g.before), std::string(sizeof g.before, 0x5a)) << line.substr(0, 20);
-    EXPECT_EQ(std::string(g.after, sizeof g.after), std::string(sizeof g.after, 0x5a)) << line.substr(0, 20);
-    for (std::uint32_t i = 0; i < 21; ++i) EXPECT_EQ(g.table[i].number, i) << line.substr(0, 20);
+    SplitV1::SplitStr(row.line, ';', g.table);
+    EXPECT_EQ(std::string(g.before, sizeof g.before), std::string(sizeof g.before, 0x5a)) << name;
+    EXPECT_EQ(std::string(g.after, sizeof g.after), std::string(sizeof g.after, 0x5a)) << name;
+    EXPECT_EQ(FirstVacant(g.table), row.fields) << name;
   }
   SplitV1::InitStructure(table_);
   SplitV1::SplitStr(numbered, ';', table_);
@@ -213,6 +221,11 @@ TEST_F(Split, SecondSplitWithoutInitStructure) {
   EXPECT_EQ(table_[2].number, kVacant) << "a filled record keeps the vacancy mark";
   EXPECT_EQ(Text(table_[2]), "r");
   EXPECT_EQ(table_[1].number, 1u);
+  // An empty field replaces the old text.
+  SplitV1::SplitStr(std::string_view(";z;"), ';', table_);
+  EXPECT_EQ(Text(table_[0]), "");
+  EXPECT_EQ(Text(table_[1]), "z");
+  EXPECT_EQ(Text(table_[2]), "");
 }
 
 TEST(SplitTrim, TrimmingAndCollapsing) {
