@@ -46,7 +46,8 @@ TEST(ConsoleWriters, EveryDigitCountAndPadding) {
       WriteChar(',');
     }
   });
-  for (unsigned long long n = 1, k = 0; k < 10; n *= 10, ++k) want += std::to_string(n - 1) + "," + std::to_string(n) + ",";
+  for (unsigned long long n = 1, k = 0; k < 10; n *= 10, ++k)
+    want += std::to_string(n - 1) + "," + std::to_string(n) + ",";
   EXPECT_EQ(got, want);
   // A width far beyond the buffer's slack still pads exactly.
   EXPECT_EQ(Capture([] { WriteCard(9, 200000); }), std::string(199999, ' ') + "9");
@@ -177,9 +178,15 @@ TEST(ConsoleStrings, Delete) {
     std::uint32_t start, count;
     const char* want;
   } const cases[] = {
-      {"\x1b[10;20R", 0, 2, "10;20R"}, {"abcdef", 5, 1, "abcde"},    {"abcdef", 2, 100, "ab"},
-      {"abcdef", 6, 1, "abcdef"},      {"abcdef", 99, 1, "abcdef"}, {"abcdef", 0, 0, "abcdef"},
-      {"", 0, 1, ""},                  {"abc", 1, 4294967295u, "a"}, {"abc", 4294967295u, 4294967295u, "abc"},
+      {"\x1b[10;20R", 0, 2, "10;20R"},
+      {"abcdef", 5, 1, "abcde"},
+      {"abcdef", 2, 100, "ab"},
+      {"abcdef", 6, 1, "abcdef"},
+      {"abcdef", 99, 1, "abcdef"},
+      {"abcdef", 0, 0, "abcdef"},
+      {"", 0, 1, ""},
+      {"abc", 1, 4294967295u, "a"},
+      {"abc", 4294967295u, 4294967295u, "abc"},
   };
   for (const Case& c : cases) {
     char s[16] = {};
@@ -197,9 +204,17 @@ TEST(ConsoleStrings, StrToCard) {
     const char* text;
     std::uint32_t want;
   } const cases[] = {
-      {"0", 0},          {"10", 10},         {"0042", 42},         {"4294967295", 4294967295u},
-      {"", 0},           {"abc", 0},         {"-5", 0},            {" 7", 0},
-      {"12;34", 12},     {"99x", 99},        {"4294967296", 4294967295u},
+      {"0", 0},
+      {"10", 10},
+      {"0042", 42},
+      {"4294967295", 4294967295u},
+      {"", 0},
+      {"abc", 0},
+      {"-5", 0},
+      {" 7", 0},
+      {"12;34", 12},
+      {"99x", 99},
+      {"4294967296", 4294967295u},
       {"99999999999999999999", 4294967295u},
   };
   for (const Case& c : cases) {

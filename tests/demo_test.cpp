@@ -59,7 +59,8 @@ TEST_P(DemoOutput, PausesSplitTheOutput) {
   for (std::size_t i = 0; i < stretches.size(); ++i) {
     EXPECT_EQ(Escape(run.pieces[i].bytes), Escape(stretches[i])) << "piece " << i;
     if (i > 0) {
-      EXPECT_GE(run.pieces[i].at - run.pieces[i - 1].at, milliseconds(gaps[i - 1]) * 9 / 10) << "pause before piece " << i;
+      EXPECT_GE(run.pieces[i].at - run.pieces[i - 1].at, milliseconds(gaps[i - 1]) * 9 / 10)
+          << "pause before piece " << i;
     }
   }
   if (trailingPause) {

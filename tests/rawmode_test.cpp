@@ -9,8 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vtseq/Ansi.hpp>
-#include <vtseq/VT100.hpp>
 #include <vtseq/Regis.hpp>
+#include <vtseq/VT100.hpp>
 #include <vtseq/VT52.hpp>
 #include <vtseq/console.hpp>
 

@@ -7,7 +7,7 @@ namespace {
 
 TEST(VT100, Attributes) {
   const OpRow rows[] = {
-      OP(VT100::ResetAttributes(), "CSI 0 m"), OP(VT100::Bold(), "CSI 1 m"),     OP(VT100::Underline(), "CSI 4 m"),
+      OP(VT100::ResetAttributes(), "CSI 0 m"), OP(VT100::Bold(), "CSI 1 m"),    OP(VT100::Underline(), "CSI 4 m"),
       OP(VT100::Blink(), "CSI 5 m"),           OP(VT100::Reverse(), "CSI 7 m"),
   };
   ExpectTable(rows);
@@ -65,42 +65,49 @@ TEST(VT100, ScrollRegionTabsLineSize) {
 
 TEST(VT100, Modes) {
   const OpRow rows[] = {
-      OP(VT100::SetNewLine(), "CSI 2 0 h"),       OP(VT100::ResetNewLine(), "CSI 2 0 l"),
-      OP(VT100::SetAppCursorKeys(), "CSI ? 1 h"), OP(VT100::SetCursorKeys(), "CSI ? 1 l"),
-      OP(VT100::SetANSI(), "CSI ? 2 h"),          OP(VT100::SetVT52(), "CSI ? 2 l"),
-      OP(VT100::Set132Columns(), "CSI ? 3 h"),    OP(VT100::Set80Columns(), "CSI ? 3 l"),
-      OP(VT100::SetSmoothScroll(), "CSI ? 4 h"),  OP(VT100::SetJumpScroll(), "CSI ? 4 l"),
-      OP(VT100::SetReverseScreen(), "CSI ? 5 h"), OP(VT100::SetNormalScreen(), "CSI ? 5 l"),
+      OP(VT100::SetNewLine(), "CSI 2 0 h"),        OP(VT100::ResetNewLine(), "CSI 2 0 l"),
+      OP(VT100::SetAppCursorKeys(), "CSI ? 1 h"),  OP(VT100::SetCursorKeys(), "CSI ? 1 l"),
+      OP(VT100::SetANSI(), "CSI ? 2 h"),           OP(VT100::SetVT52(), "CSI ? 2 l"),
+      OP(VT100::Set132Columns(), "CSI ? 3 h"),     OP(VT100::Set80Columns(), "CSI ? 3 l"),
+      OP(VT100::SetSmoothScroll(), "CSI ? 4 h"),   OP(VT100::SetJumpScroll(), "CSI ? 4 l"),
+      OP(VT100::SetReverseScreen(), "CSI ? 5 h"),  OP(VT100::SetNormalScreen(), "CSI ? 5 l"),
       OP(VT100::SetRelativeOrigin(), "CSI ? 6 h"), OP(VT100::SetAbsoluteOrigin(), "CSI ? 6 l"),
-      OP(VT100::SetAutoWrap(), "CSI ? 7 h"),      OP(VT100::ResetAutoWrap(), "CSI ? 7 l"),
-      OP(VT100::SetAutoRepeat(), "CSI ? 8 h"),    OP(VT100::ResetAutoRepeat(), "CSI ? 8 l"),
-      OP(VT100::SetInterlace(), "CSI ? 9 h"),     OP(VT100::ResetInterlace(), "CSI ? 9 l"),
+      OP(VT100::SetAutoWrap(), "CSI ? 7 h"),       OP(VT100::ResetAutoWrap(), "CSI ? 7 l"),
+      OP(VT100::SetAutoRepeat(), "CSI ? 8 h"),     OP(VT100::ResetAutoRepeat(), "CSI ? 8 l"),
+      OP(VT100::SetInterlace(), "CSI ? 9 h"),      OP(VT100::ResetInterlace(), "CSI ? 9 l"),
   };
   ExpectTable(rows);
 }
 
 TEST(VT100, KeypadCharacterSetsShifts) {
   const OpRow rows[] = {
-      OP(VT100::SetAltKeypad(), "ESC ="),       OP(VT100::SetNumKeypad(), "ESC >"),
-      OP(VT100::SetUK_G0(), "ESC ( A"),         OP(VT100::SetUS_G0(), "ESC ( B"),
-      OP(VT100::SetGraphics_G0(), "ESC ( 0"),   OP(VT100::SetAlt_G0(), "ESC ( 1"),
-      OP(VT100::SetAltGraph_G0(), "ESC ( 2"),   OP(VT100::SetUK_G1(), "ESC ) A"),
-      OP(VT100::SetUS_G1(), "ESC ) B"),         OP(VT100::SetGraphics_G1(), "ESC ) 0"),
-      OP(VT100::SetAlt_G1(), "ESC ) 1"),        OP(VT100::SetAltGraph_G1(), "ESC ) 2"),
-      OP(VT100::Shift2(), "ESC N"),             OP(VT100::Shift3(), "ESC O"),
+      OP(VT100::SetAltKeypad(), "ESC ="),     OP(VT100::SetNumKeypad(), "ESC >"),
+      OP(VT100::SetUK_G0(), "ESC ( A"),       OP(VT100::SetUS_G0(), "ESC ( B"),
+      OP(VT100::SetGraphics_G0(), "ESC ( 0"), OP(VT100::SetAlt_G0(), "ESC ( 1"),
+      OP(VT100::SetAltGraph_G0(), "ESC ( 2"), OP(VT100::SetUK_G1(), "ESC ) A"),
+      OP(VT100::SetUS_G1(), "ESC ) B"),       OP(VT100::SetGraphics_G1(), "ESC ) 0"),
+      OP(VT100::SetAlt_G1(), "ESC ) 1"),      OP(VT100::SetAltGraph_G1(), "ESC ) 2"),
+      OP(VT100::Shift2(), "ESC N"),           OP(VT100::Shift3(), "ESC O"),
   };
   ExpectTable(rows);
 }
 
 TEST(VT100, ReportsLedsSelfTests) {
   const OpRow rows[] = {
-      OP(VT100::RequestDeviceStatus(), "CSI 5 n"), OP(VT100::RequestCursorPosition(), "CSI 6 n"),
-      OP(VT100::Identify(), "CSI c"),              OP(VT100::Identify2(), "CSI 0 c"),
-      OP(VT100::ResetTerminal(), "ESC c"),         OP(VT100::LedsOff(), "CSI 0 q"),
-      OP(VT100::Led1(), "CSI 1 q"),                OP(VT100::Led2(), "CSI 2 q"),
-      OP(VT100::Led3(), "CSI 3 q"),                OP(VT100::Led4(), "CSI 4 q"),
-      OP(VT100::TestPowerUp(), "CSI 2 ; 1 y"),     OP(VT100::TestLoopback(), "CSI 2 ; 2 y"),
-      OP(VT100::TestPowerRepeat(), "CSI 2 ; 9 y"), OP(VT100::TestLoopRepeat(), "CSI 2 ; 1 0 y"),
+      OP(VT100::RequestDeviceStatus(), "CSI 5 n"),
+      OP(VT100::RequestCursorPosition(), "CSI 6 n"),
+      OP(VT100::Identify(), "CSI c"),
+      OP(VT100::Identify2(), "CSI 0 c"),
+      OP(VT100::ResetTerminal(), "ESC c"),
+      OP(VT100::LedsOff(), "CSI 0 q"),
+      OP(VT100::Led1(), "CSI 1 q"),
+      OP(VT100::Led2(), "CSI 2 q"),
+      OP(VT100::Led3(), "CSI 3 q"),
+      OP(VT100::Led4(), "CSI 4 q"),
+      OP(VT100::TestPowerUp(), "CSI 2 ; 1 y"),
+      OP(VT100::TestLoopback(), "CSI 2 ; 2 y"),
+      OP(VT100::TestPowerRepeat(), "CSI 2 ; 9 y"),
+      OP(VT100::TestLoopRepeat(), "CSI 2 ; 1 0 y"),
   };
   ExpectTable(rows);
 }

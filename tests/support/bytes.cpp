@@ -9,8 +9,8 @@ namespace vtseq::test {
 namespace {
 
 constexpr std::pair<std::string_view, char> kNames[] = {
-    {"ESC", '\x1b'}, {"LF", '\n'},   {"CR", '\r'},   {"NUL", '\0'}, {"BEL", '\a'}, {"BS", '\b'},
-    {"HT", '\t'},    {"VT", '\v'},   {"FF", '\f'},   {"SO", '\x0e'}, {"SI", '\x0f'}, {"DEL", '\x7f'},
+    {"ESC", '\x1b'}, {"LF", '\n'}, {"CR", '\r'}, {"NUL", '\0'},  {"BEL", '\a'},  {"BS", '\b'},
+    {"HT", '\t'},    {"VT", '\v'}, {"FF", '\f'}, {"SO", '\x0e'}, {"SI", '\x0f'}, {"DEL", '\x7f'},
 };
 
 int HexValue(char c) {

@@ -24,7 +24,9 @@ struct OpRow {
   const char* tokens;
 };
 
+// clang-format off
 #define OP(call, tokens) ::vtseq::test::OpRow{#call, [] { call; }, tokens}
+// clang-format on
 
 inline void ExpectTable(std::span<const OpRow> rows) {
   for (const OpRow& row : rows) {
