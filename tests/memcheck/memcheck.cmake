@@ -1,6 +1,13 @@
 # Runs PROGRAM under memcheck with standard input from INPUT. Passes when
-# valgrind finds no error and no definite or indirect leak and the program
-# exits with status 0 and writes nothing to standard error.
+# valgrind finds no error and no definite or indirect leak, and the program
+# exits with status STATUS (default 0) and writes exactly ERR to standard
+# error (default nothing; valgrind's reports would land there too).
+if(NOT DEFINED STATUS)
+  set(STATUS 0)
+endif()
+if(NOT DEFINED ERR)
+  set(ERR "")
+endif()
 execute_process(
   COMMAND ${VALGRIND} -q --error-exitcode=99 --leak-check=full --show-leak-kinds=definite,indirect
           --errors-for-leak-kinds=definite,indirect --track-origins=yes ${PROGRAM}
@@ -8,8 +15,9 @@ execute_process(
   OUTPUT_VARIABLE out
   ERROR_VARIABLE err
   RESULT_VARIABLE status)
-if(NOT status EQUAL 0 OR NOT err STREQUAL "")
-  message(FATAL_ERROR "${PROGRAM}: status ${status}\n${err}")
+string(STRIP "${err}" err)
+if(NOT status EQUAL STATUS OR NOT err STREQUAL ERR)
+  message(FATAL_ERROR "${PROGRAM}: status ${status} (want ${STATUS})\n${err}")
 endif()
 string(LENGTH "${out}" length)
-message(STATUS "${PROGRAM}: status 0, ${length} bytes of output, no memcheck errors")
+message(STATUS "${PROGRAM}: status ${status}, ${length} bytes of output, no memcheck errors")

@@ -28,7 +28,16 @@ Outcome RunProgram(const std::string& path, const Options& options) {
   const pid_t pid = ::fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
-    ::dup2(inPipe[0], 0);
+    if (options.inClosed) {
+      ::close(0);
+    } else if (!options.inFile.empty()) {
+      const int file = ::open(options.inFile.c_str(), O_RDONLY);
+      if (file < 0) ::_exit(127);
+      ::dup2(file, 0);
+    } else {
+      ::dup2(inPipe[0], 0);
+    }
+    if (options.ignoreSigpipe) ::signal(SIGPIPE, SIG_IGN);
     ::dup2(errPipe[1], 2);
     switch (options.out) {
       case StdOut::Pipe:
@@ -68,7 +77,8 @@ Outcome RunProgram(const std::string& path, const Options& options) {
   int open = 2;
   bool killed = false;
   while (open > 0) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) {
       ::kill(pid, SIGKILL);
       killed = true;
@@ -87,6 +97,12 @@ Outcome RunProgram(const std::string& path, const Options& options) {
           outcome.pieces.push_back({std::string(chunk, static_cast<std::size_t>(n)), std::chrono::steady_clock::now()});
         else
           outcome.err.append(chunk, static_cast<std::size_t>(n));
+        if (k == 0 && outcome.Out().size() >= options.readLimit) {  // the reader quits
+          outcome.ended = std::chrono::steady_clock::now();
+          ::close(fds[0].fd);
+          fds[0].fd = -1;
+          --open;
+        }
       } else if (n == 0 || errno != EINTR) {
         if (k == 0) outcome.ended = std::chrono::steady_clock::now();
         ::close(fds[k].fd);

@@ -29,9 +29,13 @@ enum class StdOut { Pipe, DevFull, Closed };
 struct Options {
   std::vector<std::string> args;  // after the program name
   StdOut out = StdOut::Pipe;
-  std::string in;                  // standard input: these bytes, then end of file
-  std::vector<std::string> env;    // "NAME=value" settings added to the environment
-  double timeoutSeconds = 60;      // the child is killed after this
+  std::string in;                             // standard input: these bytes, then end of file
+  std::string inFile;                         // when set, standard input is this file instead
+  bool inClosed = false;                      // standard input closed instead
+  std::size_t readLimit = std::string::npos;  // the reader closes its end once this much has arrived
+  bool ignoreSigpipe = false;                 // the program starts with SIGPIPE ignored (as under some services)
+  std::vector<std::string> env;               // "NAME=value" settings added to the environment
+  double timeoutSeconds = 60;                 // the child is killed after this
 };
 
 // Runs path; throws std::runtime_error when it cannot be started.

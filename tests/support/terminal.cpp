@@ -1,0 +1,164 @@
+#include "terminal.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <stdexcept>
+#include <thread>
+
+namespace vtseq::test {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+bool Same(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag &&
+         std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+void WriteAll(int fd, const std::string& bytes) {
+  for (std::size_t done = 0; done < bytes.size();) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n <= 0) return;
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+class Session {
+ public:
+  Session(int master, pid_t pid, TerminalOutcome& outcome) : master_(master), pid_(pid), outcome_(outcome) {}
+
+  bool Ended() const { return ended_; }
+
+  // Reads what the program writes for up to ms milliseconds, noticing when
+  // it ends.
+  void Pump(int ms) {
+    pollfd p{master_, POLLIN, 0};
+    if (::poll(&p, 1, ms) > 0 && (p.revents & POLLIN)) {
+      char chunk[4096];
+      const ssize_t n = ::read(master_, chunk, sizeof chunk);
+      if (n > 0) outcome_.out.append(chunk, static_cast<std::size_t>(n));
+    }
+    int wstatus = 0;
+    if (!ended_ && ::waitpid(pid_, &wstatus, WNOHANG) == pid_) {
+      ended_ = true;
+      if (WIFEXITED(wstatus)) outcome_.status = WEXITSTATUS(wstatus);
+      if (WIFSIGNALED(wstatus)) outcome_.signal = WTERMSIG(wstatus);
+    }
+  }
+
+ private:
+  int master_;
+  pid_t pid_;
+  TerminalOutcome& outcome_;
+  bool ended_ = false;
+};
+
+}  // namespace
+
+TerminalOutcome RunOnTerminal(const std::string& path, const TerminalRun& run) {
+  int master = -1, slave = -1;
+  if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) throw std::runtime_error("openpty failed");
+  ::fcntl(master, F_SETFD, FD_CLOEXEC);
+  ::fcntl(slave, F_SETFD, FD_CLOEXEC);
+  termios t{};
+  ::tcgetattr(slave, &t);
+  t.c_lflag |= ICANON | ECHO | ISIG | ECHONL;
+  t.c_cc[VTIME] = 3;
+  t.c_cc[VMIN] = 7;
+  ::tcsetattr(slave, TCSANOW, &t);
+  termios before{};
+  ::tcgetattr(slave, &before);
+  WriteAll(master, run.typedAhead);
+
+  int err[2];
+  if (::pipe2(err, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+  const pid_t pid = ::fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    ::setsid();
+    ::ioctl(slave, TIOCSCTTY, 0);
+    ::dup2(slave, 0);
+    ::dup2(slave, 1);
+    ::dup2(err[1], 2);
+    const rlimit noCore{0, 0};  // SIGQUIT would dump core
+    ::setrlimit(RLIMIT_CORE, &noCore);
+    ::execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(err[1]);
+
+  TerminalOutcome outcome;
+  Session session(master, pid, outcome);
+  const auto deadline =
+      Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(run.timeoutSeconds));
+  bool onTime = true;
+  for (const TerminalStep& step : run.steps) {
+    if (!onTime) break;
+    switch (step.kind) {
+      case TerminalStep::kWaitFor:
+        while (outcome.out.find(step.text) == std::string::npos) {
+          if (session.Ended() || Clock::now() > deadline) {
+            onTime = false;
+            outcome.stuck = "output " + step.text;
+            break;
+          }
+          session.Pump(20);
+        }
+        break;
+      case TerminalStep::kType:
+        WriteAll(master, step.text);
+        break;
+      case TerminalStep::kSignal:
+        ::kill(pid, step.number);
+        break;
+      case TerminalStep::kPause: {
+        const auto until = Clock::now() + std::chrono::milliseconds(step.number);
+        while (Clock::now() < until) session.Pump(5);
+        break;
+      }
+    }
+  }
+  while (onTime && !session.Ended()) {
+    if (Clock::now() > deadline) {
+      onTime = false;
+      outcome.stuck = "the end of the program";
+      break;
+    }
+    session.Pump(20);
+  }
+  if (!session.Ended()) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+  }
+  // The rest of the output, then standard error to its end.
+  for (char chunk[4096];;) {
+    pollfd p{master, POLLIN, 0};
+    if (::poll(&p, 1, 0) <= 0 || !(p.revents & POLLIN)) break;
+    const ssize_t n = ::read(master, chunk, sizeof chunk);
+    if (n <= 0) break;
+    outcome.out.append(chunk, static_cast<std::size_t>(n));
+  }
+  for (char chunk[4096];;) {
+    const ssize_t n = ::read(err[0], chunk, sizeof chunk);
+    if (n <= 0) break;
+    outcome.err.append(chunk, static_cast<std::size_t>(n));
+  }
+  termios after{};
+  ::tcgetattr(slave, &after);
+  outcome.restored = Same(after, before);
+  outcome.finished = onTime;
+  for (int fd : {master, slave, err[0]}) ::close(fd);
+  return outcome;
+}
+
+}  // namespace vtseq::test

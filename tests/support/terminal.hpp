@@ -1,0 +1,45 @@
+// Runs a program on a pseudo-terminal, as a user's shell would: the pty is
+// its controlling terminal, standard input and output, and standard error
+// goes to a pipe. The test plays the user and the terminal through a list of
+// steps (wait for output, type, send a signal, pause), then records how the
+// program ended and whether the terminal's attributes are as it found them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vtseq::test {
+
+struct TerminalStep {
+  enum Kind { kWaitFor, kType, kSignal, kPause } kind;
+  std::string text;  // kWaitFor: output to wait for; kType: the keys
+  int number = 0;    // kSignal: the signal; kPause: milliseconds
+};
+
+inline TerminalStep WaitFor(std::string text) { return {TerminalStep::kWaitFor, std::move(text)}; }
+inline TerminalStep Type(std::string keys) { return {TerminalStep::kType, std::move(keys)}; }
+inline TerminalStep SendSignal(int sig) { return {TerminalStep::kSignal, {}, sig}; }
+inline TerminalStep Pause(int ms) { return {TerminalStep::kPause, {}, ms}; }
+
+struct TerminalRun {
+  std::string typedAhead;  // keys typed before the program starts
+  std::vector<TerminalStep> steps;
+  double timeoutSeconds = 20;  // for the whole run; then the program is killed
+};
+
+struct TerminalOutcome {
+  std::string out;        // everything the terminal received (the pty turns LF into CR LF)
+  std::string err;        // standard error
+  int status = -1;        // exit status when the program exited, else -1
+  int signal = 0;         // the signal that ended it, else 0
+  bool finished = false;  // false: a step's output never came or the program did not end in time
+  bool restored = false;  // the attributes after the run are those it started with
+  std::string stuck;      // what it was waiting for when it did not finish
+};
+
+// Starts path on a new pty in cooked mode (with marks of its own: ECHONL,
+// VMIN 7, VTIME 3, so that a restore is told apart from a mere switch back
+// to line mode) and runs the steps.
+TerminalOutcome RunOnTerminal(const std::string& path, const TerminalRun& run);
+
+}  // namespace vtseq::test
