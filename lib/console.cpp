@@ -13,12 +13,13 @@ namespace vtseq::console {
 namespace detail {
 
 alignas(64) char buffer[kBufferSize];
-constinit Output out{buffer, buffer + kBufferSize - kSlack};
+constinit Output out{0, kBufferSize - kSlack};
 
 namespace {
 
-char* const kBufferedMark = buffer + kBufferSize - kSlack;
+constexpr std::size_t kBufferedLimit = kBufferSize - kSlack;
 int writeError = 0;
+DrainHook drainHook = nullptr;
 
 // Writes all of [data, data + size) to fd, retrying partial writes and EINTR.
 // Returns 0 or the errno of the failure.
@@ -38,44 +39,51 @@ int WriteAll(int fd, const char* data, std::size_t size) noexcept {
 }  // namespace
 
 void FlushSlow() noexcept {
-  const std::size_t size = static_cast<std::size_t>(out.pos - buffer);
-  out.pos = buffer;
-  if (size == 0 || writeError != 0) return;
+  const std::size_t size = out.used;
+  out.used = 0;
+  if (size == 0) return;
+  if (drainHook != nullptr) {
+    drainHook(buffer, size);
+    return;
+  }
+  if (writeError != 0) return;
   writeError = WriteAll(1, buffer, size);
 }
 
 void WriteStringSlow(const char* text, std::size_t length) noexcept {
-  char* const end = buffer + kBufferSize;
   while (length > 0) {
-    const std::size_t room = static_cast<std::size_t>(end - out.pos);
-    const std::size_t n = std::min(room, length);
-    std::memcpy(out.pos, text, n);
-    out.pos += n;
+    const std::size_t n = std::min(kBufferSize - out.used, length);
+    std::memcpy(buffer + out.used, text, n);
+    out.used += n;
     text += n;
     length -= n;
-    if (out.pos == end) FlushSlow();
+    if (out.used == kBufferSize) FlushSlow();
   }
-  Settle();
+  Settle(out.used);
 }
 
 void WritePadded(std::uint32_t magnitude, bool negative, std::uint32_t width) noexcept {
   const std::uint32_t used = CountDigits(magnitude) + (negative ? 1u : 0u);
   for (std::uint32_t blanks = width > used ? width - used : 0; blanks > 0;) {
-    const std::size_t room = static_cast<std::size_t>(buffer + kBufferSize - kSlack - out.pos);
-    const std::size_t n = std::min<std::size_t>(blanks, room);
-    std::memset(out.pos, ' ', n);
-    out.pos += n;
+    const std::size_t n = std::min<std::size_t>(blanks, kBufferedLimit - out.used);
+    std::memset(buffer + out.used, ' ', n);
+    out.used += n;
     blanks -= static_cast<std::uint32_t>(n);
     if (blanks > 0) FlushSlow();
   }
-  if (negative) *out.pos++ = '-';
-  out.pos = PutDigits(out.pos, magnitude);
-  Settle();
+  std::size_t at = out.used;
+  if (negative) buffer[at++] = '-';
+  Settle(PutDigits(at, magnitude));
 }
 
 }  // namespace detail
 
 void Flush() noexcept { detail::FlushSlow(); }
+
+void SetDrainHook(DrainHook hook) noexcept {
+  detail::FlushSlow();
+  detail::drainHook = hook;
+}
 
 int WriteError() noexcept { return detail::writeError; }
 
@@ -165,7 +173,7 @@ void UnBufferedMode(int fd, bool /*input*/) noexcept {
     ::tcsetattr(0, TCSANOW, &t);
   } else if (fd == 1) {
     Flush();
-    detail::out.mark = detail::buffer;
+    detail::out.limit = 0;
   }
 }
 
@@ -177,7 +185,7 @@ void BufferedMode(int fd, bool /*input*/) noexcept {
     ::tcsetattr(0, TCSANOW, &t);
   } else if (fd == 1) {
     Flush();
-    detail::out.mark = detail::kBufferedMark;
+    detail::out.limit = detail::kBufferedLimit;
   }
 }
 

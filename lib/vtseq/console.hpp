@@ -17,6 +17,7 @@
 
 #include <termios.h>
 
+#include <array>
 #include <csignal>
 #include <cstddef>
 #include <cstdint>
@@ -32,9 +33,13 @@ inline constexpr std::size_t kBufferSize = 64 * 1024;
 // so a character or a number (at most 11 bytes) needs no capacity check.
 inline constexpr std::size_t kSlack = 64;
 
+// The fill level is an index into the buffer, not a pointer: a byte stored
+// into the buffer array then cannot be taken for a store into `out`, so the
+// compiler keeps the index in a register across the inlined calls of one
+// operation and writes it back once.
 struct Output {
-  char* pos;   // next free byte
-  char* mark;  // the buffer is flushed as soon as pos passes this point
+  std::size_t used;   // bytes waiting in the buffer
+  std::size_t limit;  // the buffer is flushed as soon as used passes this
 };
 
 extern char buffer[kBufferSize];
@@ -49,6 +54,23 @@ inline constexpr char kDigitPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
+// The digits of every number below 1000 (rows, columns, counts and colour
+// components nearly always are), left-aligned in four bytes.
+inline constexpr std::uint32_t kSmallLimit = 1000;
+struct SmallNumber {
+  char text[4];
+};
+inline constexpr auto kSmallNumbers = [] {
+  std::array<SmallNumber, kSmallLimit> table{};
+  for (std::uint32_t n = 0; n < kSmallLimit; ++n) {
+    char* t = table[n].text;
+    if (n >= 100) *t++ = static_cast<char>('0' + n / 100);
+    if (n >= 10) *t++ = static_cast<char>('0' + n / 10 % 10);
+    *t = static_cast<char>('0' + n % 10);
+  }
+  return table;
+}();
+
 inline unsigned CountDigits(std::uint32_t n) noexcept {
   if (n < 10) return 1;
   if (n < 100) return 2;
@@ -62,10 +84,19 @@ inline unsigned CountDigits(std::uint32_t n) noexcept {
   return 10;
 }
 
-// Writes n in decimal at p, two digits at a time; returns the end.
-inline char* PutDigits(char* p, std::uint32_t n) noexcept {
-  char* const end = p + CountDigits(n);
-  char* q = end;
+// Writes n in decimal into the buffer at index at; returns the index after
+// it. A small number is one four-byte copy (what follows its digits is
+// scratch, inside the slack), and its length comes from comparisons, so that
+// the next write need not wait for a table load; a larger one goes two
+// digits at a time.
+inline std::size_t PutDigits(std::size_t at, std::uint32_t n) noexcept {
+  char* const p = buffer + at;
+  if (n < kSmallLimit) [[likely]] {
+    std::memcpy(p, kSmallNumbers[n].text, 4);
+    return at + 1 + (n >= 10) + (n >= 100);
+  }
+  const unsigned length = CountDigits(n);
+  char* q = p + length;
   while (n >= 100) {
     const unsigned pair = n % 100;
     n /= 100;
@@ -77,13 +108,22 @@ inline char* PutDigits(char* p, std::uint32_t n) noexcept {
   } else {
     q[-1] = static_cast<char>('0' + n);
   }
-  return end;
+  return at + length;
 }
 
-// Ends every console call: flushes when the buffer is nearly full, or at once
-// in unbuffered mode (there the mark sits at the start of the buffer).
-inline void Settle() noexcept {
-  if (out.pos > out.mark) FlushSlow();
+// Ends every console call, with used the new fill level: flushes when the
+// buffer is nearly full, or at once in unbuffered mode (there the limit is
+// 0). The fill level is stored in each branch, not once before the test:
+// then, in an operation made of several inlined calls, each call's store is
+// overwritten by the next call's on both paths, and only the last one is
+// left.
+inline void Settle(std::size_t used) noexcept {
+  if (used > out.limit) [[unlikely]] {
+    out.used = used;
+    FlushSlow();
+  } else {
+    out.used = used;
+  }
 }
 
 inline std::size_t TextLength(std::span<const char> s) noexcept {
@@ -97,17 +137,18 @@ inline std::size_t TextLength(std::span<const char> s) noexcept {
 
 // Writes the byte ch.
 inline void WriteChar(char ch) noexcept {
-  *detail::out.pos++ = ch;
-  detail::Settle();
+  const std::size_t at = detail::out.used;
+  detail::buffer[at] = ch;
+  detail::Settle(at + 1);
 }
 
 // Writes the text of s (up to its first NUL), without the NUL.
 inline void WriteString(std::span<const char> s) noexcept {
   const std::size_t length = detail::TextLength(s);
   if (length <= detail::kSlack) {
-    std::memcpy(detail::out.pos, s.data(), length);
-    detail::out.pos += length;
-    detail::Settle();
+    const std::size_t at = detail::out.used;
+    std::memcpy(detail::buffer + at, s.data(), length);
+    detail::Settle(at + length);
   } else {
     detail::WriteStringSlow(s.data(), length);
   }
@@ -120,8 +161,7 @@ inline void WriteLn() noexcept { WriteChar('\n'); }
 // never cut when it is wider than width.
 inline void WriteCard(std::uint32_t n, std::uint32_t width) noexcept {
   if (width <= 1) {
-    detail::out.pos = detail::PutDigits(detail::out.pos, n);
-    detail::Settle();
+    detail::Settle(detail::PutDigits(detail::out.used, n));
   } else {
     detail::WritePadded(n, false, width);
   }
@@ -132,9 +172,9 @@ inline void WriteInt(std::int32_t n, std::uint32_t width) noexcept {
   const bool negative = n < 0;
   const std::uint32_t magnitude = negative ? 0u - static_cast<std::uint32_t>(n) : static_cast<std::uint32_t>(n);
   if (width <= 1) {
-    if (negative) *detail::out.pos++ = '-';
-    detail::out.pos = detail::PutDigits(detail::out.pos, magnitude);
-    detail::Settle();
+    std::size_t at = detail::out.used;
+    if (negative) detail::buffer[at++] = '-';
+    detail::Settle(detail::PutDigits(at, magnitude));
   } else {
     detail::WritePadded(magnitude, negative, width);
   }
@@ -146,6 +186,14 @@ void Flush() noexcept;
 // The errno of the first failed write to standard output, or 0. After a
 // failure, further output is dropped instead of being retried.
 int WriteError() noexcept;
+
+// For measuring the writers without the system call: while a hook is set,
+// every flush hands the buffered bytes to it instead of writing them to
+// standard output (and WriteError stays as it was). Setting or clearing the
+// hook first flushes what is pending to where it was going. nullptr, the
+// default, means standard output.
+using DrainHook = void (*)(const char* data, std::size_t size) noexcept;
+void SetDrainHook(DrainHook hook) noexcept;
 
 // The second text writer. It writes to standard output through the same
 // buffer, so its output and that of the writers above stay in call order.
