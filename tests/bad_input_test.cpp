@@ -58,7 +58,7 @@ std::string WriteNoise(const Noise& noise, const std::string& name) {
     if (noise.excluded.find(c) == std::string::npos) bytes += c;
   }
   bytes += noise.tail;
-  const std::string path = ::testing::TempDir() + "vtseq_noise_" + name;
+  std::string path = ::testing::TempDir() + "vtseq_noise_" + name;
   std::ofstream(path, std::ios::binary) << bytes;
   return path;
 }
