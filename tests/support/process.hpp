@@ -15,11 +15,11 @@ struct Piece {
 };
 
 struct Outcome {
-  std::vector<Piece> pieces;  // standard output, one entry per read
+  std::vector<Piece> pieces;                             // standard output, one entry per read
   std::chrono::steady_clock::time_point started, ended;  // start; end of output
-  std::string err;           // standard error
-  int status = -1;           // exit status when the program exited, else -1
-  int signal = 0;            // the signal that ended it, else 0
+  std::string err;                                       // standard error
+  int status = -1;                                       // exit status when the program exited, else -1
+  int signal = 0;                                        // the signal that ended it, else 0
 
   std::string Out() const;
 };
