@@ -1,0 +1,223 @@
+// What writing costs: the system calls that a full-screen redraw makes, and
+// the heap allocations of the whole output path (there are none).
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <vtseq/Ansi.hpp>
+#include <vtseq/Regis.hpp>
+#include <vtseq/VT100.hpp>
+#include <vtseq/VT52.hpp>
+#include <vtseq/console.hpp>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <new>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bytes.hpp"
+#include "process.hpp"
+#include "redraw.hpp"
+
+// ---- Counting every heap allocation ------------------------------------------
+//
+// Without AddressSanitizer the program's own malloc family stands in front of
+// the C library's (operator new allocates through malloc, so it is counted
+// too). AddressSanitizer owns malloc itself, and replacing it there would
+// break the sanitizer; its allocator hooks see every allocation instead.
+
+namespace {
+bool counting = false;
+long allocations = 0;
+void CountOne() {
+  if (counting) ++allocations;
+}
+}  // namespace
+
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, std::size_t),
+                                                         void (*)(const volatile void*));
+namespace {
+const bool hooksInstalled = __sanitizer_install_malloc_and_free_hooks(
+    [](const volatile void*, std::size_t) { CountOne(); }, [](const volatile void*) {});
+}  // namespace
+#else
+extern "C" {
+void* __libc_malloc(std::size_t);
+void* __libc_calloc(std::size_t, std::size_t);
+void* __libc_realloc(void*, std::size_t);
+void* __libc_memalign(std::size_t, std::size_t);
+
+void* malloc(std::size_t size) noexcept {
+  CountOne();
+  return __libc_malloc(size);
+}
+void* calloc(std::size_t count, std::size_t size) noexcept {
+  CountOne();
+  return __libc_calloc(count, size);
+}
+void* realloc(void* p, std::size_t size) noexcept {
+  CountOne();
+  return __libc_realloc(p, size);
+}
+void* memalign(std::size_t alignment, std::size_t size) noexcept {
+  CountOne();
+  return __libc_memalign(alignment, size);
+}
+void* aligned_alloc(std::size_t alignment, std::size_t size) noexcept {
+  CountOne();
+  return __libc_memalign(alignment, size);
+}
+int posix_memalign(void** p, std::size_t alignment, std::size_t size) noexcept {
+  CountOne();
+  *p = __libc_memalign(alignment, size);
+  return *p != nullptr || size == 0 ? 0 : ENOMEM;
+}
+}
+namespace {
+const bool hooksInstalled = true;
+}  // namespace
+#endif
+
+namespace vtseq::test {
+namespace {
+
+using namespace console;
+
+// The number of heap allocations that calls makes.
+template <typename F>
+long AllocationsOf(F calls) {
+  allocations = 0;
+  counting = true;
+  calls();
+  counting = false;
+  return allocations;
+}
+
+// Standard output goes to /dev/null while a test runs.
+class OutputCost : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(hooksInstalled);
+    Flush();
+    saved_ = ::dup(1);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    ::dup2(null, 1);
+    ::close(null);
+  }
+  void TearDown() override {
+    BufferedMode(1, true);
+    Flush();
+    ::dup2(saved_, 1);
+    ::close(saved_);
+  }
+  int saved_ = -1;
+};
+
+// The counter is live: an allocation in the window is seen, whichever way it
+// is made, so that a count of zero below means something.
+TEST_F(OutputCost, TheCounterSeesAllocations) {
+  const long seen = AllocationsOf([] {
+    void* volatile block = std::malloc(32);
+    std::free(block);
+    int* volatile number = new int(7);
+    delete number;
+    std::string text(100, 'x');
+    EXPECT_EQ(text.size(), 100u);
+  });
+  EXPECT_GE(seen, 3);
+}
+
+// Every writer, every dialect, buffer-fulls, strings and paddings longer
+// than the buffer, the flush points and unbuffered output: no allocation.
+TEST_F(OutputCost, NoHeapAllocationOnTheOutputPath) {
+  const std::string big(200000, '.');  // made before counting starts
+  const long seen = AllocationsOf([&] {
+    Redraw();
+    WriteChar('x');
+    WriteLn();
+    WriteString("short text");
+    WriteString(big);
+    WriteCard(4294967295u, 1);
+    WriteCard(7, 100000);
+    WriteInt(-2147483647 - 1, 1);
+    WriteInt(-5, 70000);
+    InOut::Write('a');
+    InOut::WriteString("io");
+    InOut::WriteLn();
+    InOut::WriteCard(12345, 5);
+
+    VT100::ClearScreen();
+    VT100::CursorPosition(5, 10);
+    VT100::SetScrollRegion(1, 24);
+    VT100::Bold();
+    VT52::CursorPosition(5, 10);
+    VT52::Identify();
+    Ansi::SetAttr(Ansi::Attribute::Bold, Ansi::Color::Red, Ansi::Color::Blue);
+    Ansi::FG256(200);
+    Ansi::BGRGB(0, 255, 64);
+    Ansi::AltBufferOn();
+    Regis::Enter();
+    Regis::Rect(50, 50, 750, 430);
+    Regis::MoveRel(-100, 0);
+    Regis::TextOut("don't");
+    Regis::SetRGB(1, 100, 0, 0);
+    Regis::Exit();
+
+    Flush();
+    Delay(0);
+    UnBufferedMode(1, true);
+    Ansi::Position(10, 20);
+    WriteString("unbuffered");
+    WriteCard(42, 6);
+    BufferedMode(1, true);
+    Flush();
+  });
+  EXPECT_EQ(seen, 0);
+}
+
+// One write per buffer-full: the redraw leaves the program in five writes
+// (the 64 KiB buffer takes 65,473 to 65,536 bytes before it goes out), each
+// but the last a full buffer, and the bytes are exactly the redraw's.
+TEST(OutputCostWrites, RedrawGoesOutInOneWritePerBufferFull) {
+  char trace[] = "/tmp/vtseq-redraw-strace-XXXXXX";
+  const int fd = ::mkstemp(trace);
+  ASSERT_GE(fd, 0);
+  ::close(fd);
+  Options options;
+  options.env = {"ASAN_OPTIONS=detect_leaks=0"};  // the leak checker cannot run under ptrace
+  options.args = {"-qq", "-e", "trace=write", "-e", "signal=none", "-o", trace, VTSEQ_REDRAW_WRITER};
+  const Outcome run = RunProgram("/usr/bin/strace", options);
+  std::ifstream file(trace);
+  std::vector<long> sizes;
+  std::string all;
+  for (std::string line; std::getline(file, line);) {
+    all += line + "\n";
+    const std::size_t result = line.rfind(") = ");
+    if (line.rfind("write(1,", 0) == 0 && result != std::string::npos)
+      sizes.push_back(std::stol(line.substr(result + 4)));
+  }
+  ::unlink(trace);
+
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string out = run.Out(), want = RedrawBytes();
+  ASSERT_EQ(want.size(), kRedrawBytes);
+  const std::size_t differs = std::mismatch(out.begin(), out.end(), want.begin(), want.end()).first - out.begin();
+  EXPECT_EQ(out.size(), want.size());
+  EXPECT_EQ(Escape(out.substr(differs, 40)), Escape(want.substr(differs, 40))) << "from byte " << differs;
+  ASSERT_EQ(sizes.size(), 5u) << all;
+  long total = 0;
+  for (std::size_t i = 0; i < sizes.size(); ++i) {
+    if (i + 1 < sizes.size()) {
+      EXPECT_GT(sizes[i], 65536 - 64) << "write " << i;
+      EXPECT_LE(sizes[i], 65536) << "write " << i;
+    }
+    total += sizes[i];
+  }
+  EXPECT_EQ(total, static_cast<long>(kRedrawBytes));
+}
+
+}  // namespace
+}  // namespace vtseq::test
