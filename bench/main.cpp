@@ -1,5 +1,8 @@
 // vtseq_bench: vtseq against the other ways of writing the same bytes.
 //
+//   vtseq_bench [benchmark flags]   the check, then every benchmark
+//   vtseq_bench --check             the check alone
+//
 // Before anything is timed, every variant's output is compared with the
 // reference bytes of its workload; a variant that differs ends the program
 // with status 1. Then each variant runs twice per workload: into memory
@@ -17,6 +20,7 @@
 #include <map>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "sink.hpp"
@@ -261,6 +265,8 @@ int main(int argc, char** argv) {
   // Every flush of the console goes to the drain, here as for the others.
   console::SetDrainHook(bench::Drain);
   if (!bench::CheckVariants()) return 1;
+  // --check: the variant check alone, as CI runs it.
+  if (argc == 2 && std::string_view(argv[1]) == "--check") return 0;
 
   // Medians of nine repetitions, interleaved at random so that a change in
   // the machine's load falls on every variant alike. Flags given on the
