@@ -119,7 +119,7 @@ std::size_t Length(std::span<const char> s) noexcept { return detail::TextLength
 void Append(std::span<const char> source, std::span<char> destination) noexcept {
   const std::size_t have = detail::TextLength(destination);
   const std::size_t add = std::min(detail::TextLength(source), destination.size() - have);
-  std::memmove(destination.data() + have, source.data(), add);
+  if (add != 0) std::memmove(destination.data() + have, source.data(), add);
   Terminate(destination, have + add);
 }
 
@@ -130,8 +130,8 @@ void Concat(std::span<const char> first, std::span<const char> second, std::span
   // The second text goes to its place first: when destination is first, that
   // leaves first's text untouched; when it is second, first's copy cannot
   // overwrite text still to be moved.
-  std::memmove(destination.data() + firstLength, second.data(), secondLength);
-  std::memmove(destination.data(), first.data(), firstLength);
+  if (secondLength != 0) std::memmove(destination.data() + firstLength, second.data(), secondLength);
+  if (firstLength != 0) std::memmove(destination.data(), first.data(), firstLength);
   Terminate(destination, firstLength + secondLength);
 }
 

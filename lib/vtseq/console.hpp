@@ -126,7 +126,10 @@ inline void Settle(std::size_t used) noexcept {
   }
 }
 
+// An empty span may have no storage at all (data() is null), which memchr
+// and memcpy must not be given, even with a size of 0.
 inline std::size_t TextLength(std::span<const char> s) noexcept {
+  if (s.empty()) return 0;
   const void* nul = std::memchr(s.data(), '\0', s.size());
   return nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - s.data()) : s.size();
 }
@@ -147,7 +150,7 @@ inline void WriteString(std::span<const char> s) noexcept {
   const std::size_t length = detail::TextLength(s);
   if (length <= detail::kSlack) {
     const std::size_t at = detail::out.used;
-    std::memcpy(detail::buffer + at, s.data(), length);
+    if (length != 0) std::memcpy(detail::buffer + at, s.data(), length);
     detail::Settle(at + length);
   } else {
     detail::WriteStringSlow(s.data(), length);

@@ -1,11 +1,11 @@
 // The console's fixed-capacity string operations against a model of texts
 // as std::string. The input drives a pool of three strings of random
-// capacities and contents (full arrays without NUL, garbage after the NUL)
-// through Length, Append, Concat, Delete and StrToCard, with every aliasing
-// of sources and destination. After each operation every string's text must
-// equal its model, and nothing may be written outside any array: each one
-// sits between guard bytes that are checked (and, under AddressSanitizer,
-// poisoned as well).
+// capacities and contents (full arrays without NUL, garbage after the NUL,
+// empty spans without storage) through Length, WriteString, Append, Concat,
+// Delete and StrToCard, with every aliasing of sources and destination.
+// After each operation every string's text must equal its model, and nothing
+// may be written outside any array: each one sits between guard bytes that
+// are checked (and, under AddressSanitizer, poisoned as well).
 #include <vtseq/console.hpp>
 
 #include <algorithm>
@@ -59,7 +59,10 @@ class Str {
     Poison();
   }
 
-  std::span<char> Span() { return {storage_.get() + kGuard, capacity_}; }
+  // An array of capacity 0 may also come without storage, as an empty span
+  // does.
+  std::span<char> Span() { return bare_ ? std::span<char>() : std::span<char>(storage_.get() + kGuard, capacity_); }
+  void SetBare(bool bare) { bare_ = bare && capacity_ == 0; }
   std::size_t Capacity() const { return capacity_; }
 
   // The text as the string convention reads it: up to the first NUL, or the
@@ -97,12 +100,14 @@ class Str {
 
   std::unique_ptr<char[]> storage_;
   std::size_t capacity_ = 0;
+  bool bare_ = false;
 };
 
 // Fills s with a new capacity and contents, biased towards what the
 // programs store: digits, separators, the bytes of a cursor report.
 void Fill(Str& s, Input& in) {
   s.Reset(in.Below(kMaxCapacity + 1));
+  s.SetBare(in.Flag());
   static constexpr char kReport[] = "0123456789;R\x1b[";
   const std::uint8_t alphabet = in.Byte() % 4;
   const char repeated = static_cast<char>(in.Byte());
@@ -160,9 +165,17 @@ std::uint32_t Position(Input& in, std::size_t length) {
   }
 }
 
+// What WriteString writes: the console hands its buffer here instead of
+// writing it to standard output.
+std::string written;
+
+void Drain(const char* data, std::size_t size) noexcept { written.append(data, size); }
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const bool hooked = (console::SetDrainHook(Drain), true);
+  (void)hooked;
   Input in(data, size);
   std::array<Str, 3> pool;
   for (Str& s : pool) Fill(s, in);
@@ -182,6 +195,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       case 1: {
         const std::size_t n = console::Length(a.Span());
         FUZZ_CHECK(n == a.model.size(), "Length of " + Show(a.model) + " gave " + std::to_string(n));
+        written.clear();
+        console::WriteString(a.Span());
+        console::Flush();
+        FUZZ_CHECK(written == a.model, "WriteString of " + Show(a.model) + " wrote " + Show(written));
         break;
       }
       case 2:

@@ -7,8 +7,6 @@
 // appended while fewer than 32 are held, the first two and the last removed,
 // records 0 and 1 the texts before the first ';' and between the first and
 // the second, each number its leading digits (saturating at 4294967295).
-#include <sys/mman.h>
-#include <unistd.h>
 #include <vtseq/SplitV1.hpp>
 #include <vtseq/console.hpp>
 
@@ -57,48 +55,30 @@ std::string RowColModel(const std::uint8_t* data, const std::uint8_t* r) {
   return "Row=" + std::to_string(CardModel(row)) + " Col=" + std::to_string(CardModel(col)) + "\n";
 }
 
-// Standard output goes to a memory file while a run writes, so that what it
-// wrote can be read back.
-class Written {
- public:
-  Written() : file_(::memfd_create("cursor-reply-out", 0)) {}
-  void Begin() {
-    console::Flush();
-    saved_ = ::dup(1);
-    ::dup2(file_, 1);
-  }
-  std::string End() {
-    console::Flush();
-    ::dup2(saved_, 1);
-    ::close(saved_);
-    std::string bytes(static_cast<std::size_t>(::lseek(file_, 0, SEEK_END)), '\0');
-    if (!bytes.empty() && ::pread(file_, bytes.data(), bytes.size(), 0) < 0) bytes.clear();
-    if (::ftruncate(file_, 0) != 0 || ::lseek(file_, 0, SEEK_SET) != 0) bytes = "(cannot empty the file)";
-    return bytes;
-  }
+// What a run writes: the console hands its buffer here instead of writing
+// it to standard output.
+std::string written;
 
- private:
-  int file_;
-  int saved_ = -1;
-};
+void Drain(const char* data, std::size_t size) noexcept { written.append(data, size); }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static Written written;
+  static const bool hooked = (console::SetDrainHook(Drain), true);
+  (void)hooked;
   static vtseq::demo::CursorReport report;
   std::memset(&report, 0, sizeof report);
   next = data;
   end = data + size;
   const std::uint8_t* const r = std::find(data, data + size, static_cast<std::uint8_t>('R'));
 
-  written.Begin();
+  written.clear();
   const bool answered = vtseq::demo::ReadReply(report, ReadFromInput);
   if (answered) vtseq::demo::WriteRowCol(report);
-  const std::string out = written.End();
+  console::Flush();
+  const std::string& out = written;
 
   const std::string bytes(reinterpret_cast<const char*>(data), size);
-  FUZZ_CHECK(console::WriteError() == 0, "write error");
   if (r == data + size) {
     FUZZ_CHECK(!answered, "no R in " + Show(bytes) + ", yet a reply was taken");
     FUZZ_CHECK(out.empty(), "no R in " + Show(bytes) + ", yet " + Show(out) + " was written");
