@@ -241,10 +241,14 @@ inline char* PutTable(char* p, std::uint32_t n) {
   return PutPairs(p, n);
 }
 
+// The fixed heads of the two sequences, without a NUL.
+constexpr char kCsi[] = {'\x1b', '['};
+constexpr char kFgRgb[] = {'\x1b', '[', '3', '8', ';', '2', ';'};
+
 template <char* (*Put)(char*, std::uint32_t)>
 inline char* PutPosition(char* p, const Cell& c) {
-  std::memcpy(p, "\x1b[", 2);
-  p = Put(p + 2, c.row);
+  std::memcpy(p, kCsi, sizeof kCsi);
+  p = Put(p + sizeof kCsi, c.row);
   *p++ = ';';
   p = Put(p, c.col);
   *p++ = 'H';
@@ -253,8 +257,8 @@ inline char* PutPosition(char* p, const Cell& c) {
 
 template <char* (*Put)(char*, std::uint32_t)>
 inline char* PutColour(char* p, const Cell& c) {
-  std::memcpy(p, "\x1b[38;2;", 7);
-  p = Put(p + 7, c.r);
+  std::memcpy(p, kFgRgb, sizeof kFgRgb);
+  p = Put(p + sizeof kFgRgb, c.r);
   *p++ = ';';
   p = Put(p, c.g);
   *p++ = ';';
@@ -338,7 +342,9 @@ std::vector<Variant> Alternatives(Workload workload) {
           {"memcpy", [] { CopyThrough(copySources.cup); }},
       };
     case Workload::Demos:
-      return {{"memcpy", [] { CopyThrough(copySources.demos); }}};
+      return {{"memcpy", [] {
+                 for (const std::string& piece : copySources.demos) CopyThrough(piece);
+               }}};
   }
   return {};
 }

@@ -35,7 +35,7 @@ namespace {
 Target target = Target::Memory;
 int devNull = -1;
 DrainCount count;
-std::string kept;
+std::vector<std::string> kept;
 
 }  // namespace
 
@@ -61,14 +61,14 @@ void Drain(const char* data, std::size_t size) noexcept {
       }
       break;
     case Target::Keep:
-      kept.append(data, size);
+      kept.emplace_back(data, size);
       break;
   }
 }
 
 DrainCount TakeCount() noexcept { return std::exchange(count, DrainCount{}); }
 
-std::string TakeKept() { return std::exchange(kept, std::string{}); }
+std::vector<std::string> TakeKept() { return std::exchange(kept, {}); }
 
 namespace {
 
@@ -92,6 +92,12 @@ std::vector<Variant> AllVariants(Workload w) {
   return all;
 }
 
+std::string Join(const std::vector<std::string>& pieces) {
+  std::string all;
+  for (const std::string& piece : pieces) all += piece;
+  return all;
+}
+
 std::size_t Offset(const std::string& a, const std::string& b) {
   return static_cast<std::size_t>(std::mismatch(a.begin(), a.end(), b.begin(), b.end()).first - a.begin());
 }
@@ -105,6 +111,7 @@ bool CheckVariants() {
   TakeKept();
   VtseqVariants(Workload::Demos).front().run();
   copySources.demos = TakeKept();
+  const std::string demoBytes = Join(copySources.demos);
   TakeCount();
 
   bool good = true;
@@ -119,7 +126,7 @@ bool CheckVariants() {
   } expected[] = {
       {Workload::Frame, copySources.frame, kFrameBytes},
       {Workload::Cup, copySources.cup, kCupBytes},
-      {Workload::Demos, copySources.demos, kDemoBytes},
+      {Workload::Demos, demoBytes, kDemoBytes},
   };
   std::size_t checked = 0;
   for (const auto& e : expected) {
@@ -129,7 +136,7 @@ bool CheckVariants() {
     }
     for (const Variant& v : AllVariants(e.workload)) {
       v.run();
-      const std::string got = TakeKept();
+      const std::string got = Join(TakeKept());
       const DrainCount drained = TakeCount();
       const std::string who = std::string(Name(e.workload)) + "/" + v.name;
       if (got != e.bytes) {

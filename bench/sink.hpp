@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace vtseq::bench {
 
@@ -30,8 +31,9 @@ struct DrainCount {
 // What Drain has taken since the last call, which starts the count anew.
 DrainCount TakeCount() noexcept;
 
-// The bytes kept while the target is Keep; taking them empties the store.
-std::string TakeKept();
+// The chunks kept while the target is Keep, in order; taking them empties
+// the store.
+std::vector<std::string> TakeKept();
 
 // The buffer of the variants other than vtseq.
 struct Sink {

@@ -57,10 +57,12 @@ struct Variant {
 std::vector<Variant> VtseqVariants(Workload workload);
 std::vector<Variant> Alternatives(Workload workload);
 
-// What the memcpy variants copy: the bytes of each workload, set before
-// they run.
+// What the memcpy variants copy, set before they run: the bytes of the
+// frame and of the cup workload, and the demos' bytes in the pieces that
+// their flushes make (each piece is copied, then drained).
 struct CopySources {
-  std::string frame, cup, demos;
+  std::string frame, cup;
+  std::vector<std::string> demos;
 };
 extern CopySources copySources;
 

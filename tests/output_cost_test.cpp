@@ -10,6 +10,7 @@
 #include <vtseq/console.hpp>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <new>
@@ -44,6 +45,8 @@ const bool hooksInstalled = __sanitizer_install_malloc_and_free_hooks(
     [](const volatile void*, std::size_t) { CountOne(); }, [](const volatile void*) {});
 }  // namespace
 #else
+// NOLINTBEGIN(bugprone-reserved-identifier): glibc's own entry points of its
+// allocator, which the counting functions hand each request on to.
 extern "C" {
 void* __libc_malloc(std::size_t);
 void* __libc_calloc(std::size_t, std::size_t);
@@ -76,6 +79,7 @@ int posix_memalign(void** p, std::size_t alignment, std::size_t size) noexcept {
   return *p != nullptr || size == 0 ? 0 : ENOMEM;
 }
 }
+// NOLINTEND(bugprone-reserved-identifier)
 namespace {
 const bool hooksInstalled = true;
 }  // namespace
