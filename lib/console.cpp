@@ -18,6 +18,7 @@ constinit Output out{0, kBufferSize - kSlack};
 namespace {
 
 constexpr std::size_t kBufferedLimit = kBufferSize - kSlack;
+
 int writeError = 0;
 DrainHook drainHook = nullptr;
 

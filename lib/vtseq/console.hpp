@@ -49,11 +49,6 @@ void FlushSlow() noexcept;
 void WriteStringSlow(const char* text, std::size_t length) noexcept;
 void WritePadded(std::uint32_t magnitude, bool negative, std::uint32_t width) noexcept;
 
-inline constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
 // The digits of every number below 1000 (rows, columns, counts and colour
 // components nearly always are), left-aligned in four bytes.
 inline constexpr std::uint32_t kSmallLimit = 1000;
@@ -71,6 +66,11 @@ inline constexpr auto kSmallNumbers = [] {
   return table;
 }();
 
+inline constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 inline unsigned CountDigits(std::uint32_t n) noexcept {
   if (n < 10) return 1;
   if (n < 100) return 2;
@@ -87,16 +87,16 @@ inline unsigned CountDigits(std::uint32_t n) noexcept {
 // Writes n in decimal into the buffer at index at; returns the index after
 // it. A small number is one four-byte copy (what follows its digits is
 // scratch, inside the slack), and its length comes from comparisons, so that
-// the next write need not wait for a table load; a larger one goes two
-// digits at a time.
-inline std::size_t PutDigits(std::size_t at, std::uint32_t n) noexcept {
-  char* const p = buffer + at;
+// the next write need not wait for a table load. A larger one goes two
+// digits at a time; it stays inline too, since a call here would make every
+// operation store its fill level before each number.
+[[gnu::always_inline]] inline std::size_t PutDigits(std::size_t at, std::uint32_t n) noexcept {
   if (n < kSmallLimit) [[likely]] {
-    std::memcpy(p, kSmallNumbers[n].text, 4);
+    std::memcpy(buffer + at, kSmallNumbers[n].text, 4);
     return at + 1 + (n >= 10) + (n >= 100);
   }
   const unsigned length = CountDigits(n);
-  char* q = p + length;
+  char* q = buffer + at + length;
   while (n >= 100) {
     const unsigned pair = n % 100;
     n /= 100;
@@ -117,7 +117,7 @@ inline std::size_t PutDigits(std::size_t at, std::uint32_t n) noexcept {
 // then, in an operation made of several inlined calls, each call's store is
 // overwritten by the next call's on both paths, and only the last one is
 // left.
-inline void Settle(std::size_t used) noexcept {
+[[gnu::always_inline]] inline void Settle(std::size_t used) noexcept {
   if (used > out.limit) [[unlikely]] {
     out.used = used;
     FlushSlow();
@@ -128,7 +128,7 @@ inline void Settle(std::size_t used) noexcept {
 
 // An empty span may have no storage at all (data() is null), which memchr
 // and memcpy must not be given, even with a size of 0.
-inline std::size_t TextLength(std::span<const char> s) noexcept {
+[[gnu::always_inline]] inline std::size_t TextLength(std::span<const char> s) noexcept {
   if (s.empty()) return 0;
   const void* nul = std::memchr(s.data(), '\0', s.size());
   return nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - s.data()) : s.size();
@@ -139,14 +139,14 @@ inline std::size_t TextLength(std::span<const char> s) noexcept {
 // ---- Writers ---------------------------------------------------------------
 
 // Writes the byte ch.
-inline void WriteChar(char ch) noexcept {
+[[gnu::always_inline]] inline void WriteChar(char ch) noexcept {
   const std::size_t at = detail::out.used;
   detail::buffer[at] = ch;
   detail::Settle(at + 1);
 }
 
 // Writes the text of s (up to its first NUL), without the NUL.
-inline void WriteString(std::span<const char> s) noexcept {
+[[gnu::always_inline]] inline void WriteString(std::span<const char> s) noexcept {
   const std::size_t length = detail::TextLength(s);
   if (length <= detail::kSlack) {
     const std::size_t at = detail::out.used;
@@ -158,11 +158,11 @@ inline void WriteString(std::span<const char> s) noexcept {
 }
 
 // Writes a line end (a single line feed).
-inline void WriteLn() noexcept { WriteChar('\n'); }
+[[gnu::always_inline]] inline void WriteLn() noexcept { WriteChar('\n'); }
 
 // Writes n in decimal, right-aligned in width columns with leading blanks;
 // never cut when it is wider than width.
-inline void WriteCard(std::uint32_t n, std::uint32_t width) noexcept {
+[[gnu::always_inline]] inline void WriteCard(std::uint32_t n, std::uint32_t width) noexcept {
   if (width <= 1) {
     detail::Settle(detail::PutDigits(detail::out.used, n));
   } else {
@@ -171,7 +171,7 @@ inline void WriteCard(std::uint32_t n, std::uint32_t width) noexcept {
 }
 
 // As WriteCard, with a minus sign before a negative n (counted in width).
-inline void WriteInt(std::int32_t n, std::uint32_t width) noexcept {
+[[gnu::always_inline]] inline void WriteInt(std::int32_t n, std::uint32_t width) noexcept {
   const bool negative = n < 0;
   const std::uint32_t magnitude = negative ? 0u - static_cast<std::uint32_t>(n) : static_cast<std::uint32_t>(n);
   if (width <= 1) {
@@ -201,10 +201,12 @@ void SetDrainHook(DrainHook hook) noexcept;
 // The second text writer. It writes to standard output through the same
 // buffer, so its output and that of the writers above stay in call order.
 namespace InOut {
-inline void Write(char ch) noexcept { console::WriteChar(ch); }
-inline void WriteString(std::span<const char> s) noexcept { console::WriteString(s); }
-inline void WriteLn() noexcept { console::WriteLn(); }
-inline void WriteCard(std::uint32_t n, std::uint32_t width) noexcept { console::WriteCard(n, width); }
+[[gnu::always_inline]] inline void Write(char ch) noexcept { console::WriteChar(ch); }
+[[gnu::always_inline]] inline void WriteString(std::span<const char> s) noexcept { console::WriteString(s); }
+[[gnu::always_inline]] inline void WriteLn() noexcept { console::WriteLn(); }
+[[gnu::always_inline]] inline void WriteCard(std::uint32_t n, std::uint32_t width) noexcept {
+  console::WriteCard(n, width);
+}
 }  // namespace InOut
 
 // ---- Input -----------------------------------------------------------------
