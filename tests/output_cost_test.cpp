@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bytes.hpp"
+#include "capture.hpp"
 #include "process.hpp"
 #include "redraw.hpp"
 
@@ -180,6 +181,29 @@ TEST_F(OutputCost, NoHeapAllocationOnTheOutputPath) {
     Flush();
   });
   EXPECT_EQ(seen, 0);
+}
+
+// The drain hook takes every flush in place of standard output, pending
+// output goes where it was going when the hook changes, and a buffer-full
+// reaches the hook as one chunk.
+TEST(OutputCostDrain, HookTakesTheFlushesInsteadOfStandardOutput) {
+  static std::vector<std::string> chunks;
+  chunks.clear();
+  const std::string arrived = Capture([] {
+    WriteString("before");
+    SetDrainHook([](const char* data, std::size_t size) noexcept { chunks.emplace_back(data, size); });
+    const std::string big(70000, 'z');
+    WriteString(big);
+    WriteChar('!');
+    Flush();
+    SetDrainHook(nullptr);
+    WriteString("after");
+  });
+  EXPECT_EQ(arrived, "beforeafter");
+  ASSERT_EQ(chunks.size(), 2u);
+  EXPECT_EQ(chunks[0].size(), 65536u);
+  EXPECT_EQ(chunks[0] + chunks[1], std::string(70000, 'z') + "!");
+  EXPECT_EQ(WriteError(), 0);
 }
 
 // One write per buffer-full: the redraw leaves the program in five writes
