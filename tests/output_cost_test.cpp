@@ -1,5 +1,6 @@
-// What writing costs: the system calls that a full-screen redraw makes, and
-// the heap allocations of the whole output path (there are none).
+// What writing costs: the system calls that a full-screen redraw makes, the
+// heap allocations of the whole output path (there are none), and the drain
+// hook through which the benchmark measures the writers without writing.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
