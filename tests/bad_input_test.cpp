@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -239,6 +240,9 @@ std::vector<Row> Rows() {
        .signal = SIGINT},
   };
 }
+
+// A row prints as its name, in test listings and failure messages.
+void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
 
 class BadInput : public ::testing::TestWithParam<Row> {};
 
