@@ -59,4 +59,11 @@ static void Script() {
   WriteLn();
 }
 
-int main() { return demo::Run("demo_ansi_modes", Script); }
+// Stopped at one of the pauses, the program still leaves the cursor visible
+// and the normal screen showing.
+static void Undo() {
+  Ansi::CursorVisible();
+  Ansi::AltBufferOff();
+}
+
+int main() { return demo::Run("demo_ansi_modes", Script, Undo); }

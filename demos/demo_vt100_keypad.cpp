@@ -25,4 +25,7 @@ static void Script() {
   WriteLn();
 }
 
-int main() { return demo::Run("demo_vt100_keypad", Script); }
+// Stopped during the pause, the keypad still sends its digits again.
+static void Undo() { VT100::SetNumKeypad(); }
+
+int main() { return demo::Run("demo_vt100_keypad", Script, Undo); }

@@ -61,4 +61,11 @@ static void Script() {
   WriteLn();
 }
 
-int main() { return demo::Run("demo_vt100_modes", Script); }
+// Stopped at one of the pauses, the program still leaves 80 columns and a
+// normal screen behind.
+static void Undo() {
+  VT100::Set80Columns();
+  VT100::SetNormalScreen();
+}
+
+int main() { return demo::Run("demo_vt100_modes", Script, Undo); }

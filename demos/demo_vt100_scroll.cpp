@@ -50,4 +50,8 @@ static void Script() {
   WriteLn();
 }
 
-int main() { return demo::Run("demo_vt100_scroll", Script); }
+// Stopped during the pause after the region is set, the program still
+// leaves the whole screen scrolling.
+static void Undo() { VT100::SetScrollRegion(1, 24); }
+
+int main() { return demo::Run("demo_vt100_scroll", Script, Undo); }

@@ -35,4 +35,11 @@ static void Script() {
   WriteLn();
 }
 
-int main() { return demo::Run("demo_vt52_modes", Script); }
+// Stopped at one of the pauses, the keypad sends its digits and the
+// characters are ASCII again.
+static void Undo() {
+  VT52::SetNumKeypad();
+  VT52::SetAscii();
+}
+
+int main() { return demo::Run("demo_vt52_modes", Script, Undo); }

@@ -8,9 +8,10 @@
 
 namespace vtseq::demo {
 
-int Run(const char* program, void (*script)()) noexcept {
+int Run(const char* program, void (*script)(), void (*undo)()) noexcept {
   int status = 0;
   char fault[256] = "";
+  if (undo != nullptr) console::SetInterruptUndo(undo);
   try {
     script();
   } catch (const std::exception& e) {
@@ -20,6 +21,7 @@ int Run(const char* program, void (*script)()) noexcept {
     console::Append("unknown fault", fault);
     status = 1;
   }
+  if (undo != nullptr) console::SetInterruptUndo(nullptr);
   // The terminal and the output come first, so that a report lands after
   // what the script wrote, on a terminal in its usual modes.
   console::RestoreTerminal();

@@ -8,6 +8,12 @@ namespace vtseq::demo {
 // error) or when writing to standard output failed ("<program>: write error:
 // <reason>"). On the way out, every raw-mode switch still holding saved
 // terminal attributes restores them, and pending output is flushed.
-int Run(const char* program, void (*script)()) noexcept;
+//
+// undo, when given, puts back the terminal modes that the script changes
+// and undoes only later (a scrolling region, a hidden cursor, the alternate
+// screen): if Ctrl-C or another ending signal stops the script, at a pause
+// say, undo's sequences are written before the program ends
+// (console::SetInterruptUndo).
+int Run(const char* program, void (*script)(), void (*undo)() = nullptr) noexcept;
 
 }  // namespace vtseq::demo

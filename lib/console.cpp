@@ -192,21 +192,31 @@ void BufferedMode(int fd, bool /*input*/) noexcept {
 
 // ---- Raw-mode switch -------------------------------------------------------
 
-// Puts back the attributes of every switch holding some; async-signal-safe.
-void RestoreFromSignal() noexcept;
+// The signal handlers reach the switches' private state through this.
+struct SwitchAccess {
+  static Termios& Saved(RawModeSwitch& s) noexcept { return s.savedTerm_; }
+  static volatile std::sig_atomic_t& Have(RawModeSwitch& s) noexcept { return s.haveTerm_; }
+  static int FlushFlag(const RawModeSwitch& s) noexcept { return s.flushFlag_; }
+  static unsigned long& Order(RawModeSwitch& s) noexcept { return s.saveOrder_; }
+};
 
 namespace {
 
-constexpr int kRestoringSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGABRT};
-constexpr std::size_t kSignalCount = std::size(kRestoringSignals);
+// Signals that end a program by default, and Ctrl-Z's stop, last.
+constexpr int kHandledSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGABRT, SIGTSTP};
+constexpr std::size_t kSignalCount = std::size(kHandledSignals);
 
 // Every switch that has ever saved attributes. Four dialect modules own one
 // each; the rest is room for switches of a program's own.
 constexpr std::size_t kMaxSwitches = 16;
 RawModeSwitch* switches[kMaxSwitches];
 volatile std::sig_atomic_t switchCount = 0;
+unsigned long saves = 0;
+
+void (*volatile interruptUndo)() = nullptr;
 
 struct sigaction previousActions[kSignalCount];
+struct sigaction ourActions[kSignalCount];
 bool installed[kSignalCount];
 bool handlersInstalled = false;
 
@@ -228,14 +238,62 @@ bool AnyHoldsSaved() noexcept {
   return false;
 }
 
-extern "C" void OnRestoringSignal(int sig) {
-  const int savedErrno = errno;
-  RestoreFromSignal();
-  for (std::size_t i = 0; i < kSignalCount; ++i) {
-    if (kRestoringSignals[i] == sig && installed[i]) {
-      ::sigaction(sig, &previousActions[i], nullptr);
-      installed[i] = false;
+// Calls visit for every switch holding attributes, the one saved last first,
+// so that the attributes saved first (the terminal as the program found it)
+// are applied last. Async-signal-safe: no allocation, no lock.
+template <typename Visit>
+void ForEachHolderNewestFirst(Visit visit) noexcept {
+  unsigned long below = ~0ul;
+  for (;;) {
+    RawModeSwitch* next = nullptr;
+    for (std::sig_atomic_t i = 0; i < switchCount; ++i) {
+      RawModeSwitch* s = switches[i];
+      const unsigned long order = SwitchAccess::Order(*s);
+      if (s->HoldsSaved() && order < below && (next == nullptr || order > SwitchAccess::Order(*next))) next = s;
     }
+    if (next == nullptr) return;
+    below = SwitchAccess::Order(*next);
+    visit(*next);
+  }
+}
+
+// Puts the saved attributes back at once (not after the output drains: a
+// terminal whose output is held with Ctrl-S must not keep a handler
+// waiting) and drops the input not read, such as the rest of a reply.
+void ApplySavedFromSignal(bool release) noexcept {
+  bool any = false;
+  ForEachHolderNewestFirst([&](RawModeSwitch& s) {
+    ::tcsetattr(StdIn, TCSANOW, &SwitchAccess::Saved(s));
+    any = true;
+  });
+  if (!any) return;
+  ::tcflush(StdIn, TCIFLUSH);
+  if (release) {
+    for (std::sig_atomic_t i = 0; i < switchCount; ++i) SwitchAccess::Have(*switches[i]) = 0;
+  }
+}
+
+std::size_t SignalIndex(int sig) noexcept {
+  std::size_t i = 0;
+  while (i < kSignalCount && kHandledSignals[i] != sig) ++i;
+  return i;
+}
+
+extern "C" void OnEndingSignal(int sig) {
+  const int savedErrno = errno;
+  // Not on SIGPIPE, whose reader is gone, nor on SIGABRT, which may come
+  // from inside the output path itself.
+  void (*const undo)() = interruptUndo;
+  if (undo != nullptr && sig != SIGPIPE && sig != SIGABRT) {
+    detail::out.used = 0;  // never sent: dropped rather than sent half-done
+    undo();
+    detail::FlushSlow();
+  }
+  ApplySavedFromSignal(true);
+  const std::size_t i = SignalIndex(sig);
+  if (i < kSignalCount && installed[i]) {
+    ::sigaction(sig, &previousActions[i], nullptr);
+    installed[i] = false;
   }
   // Blocked while this handler runs; delivered with the previous disposition
   // (for most programs the default: the process ends by this signal) as soon
@@ -244,31 +302,49 @@ extern "C" void OnRestoringSignal(int sig) {
   errno = savedErrno;
 }
 
-void InstallHandlers() noexcept {
-  if (handlersInstalled) return;
-  handlersInstalled = true;
-  for (std::size_t i = 0; i < kSignalCount; ++i) {
-    struct sigaction previous {};
-    if (::sigaction(kRestoringSignals[i], nullptr, &previous) != 0) continue;
-    // A signal the program ignores stays ignored (a background job's SIGINT).
-    if (previous.sa_handler == SIG_IGN && !(previous.sa_flags & SA_SIGINFO)) continue;
-    struct sigaction action {};
-    action.sa_handler = OnRestoringSignal;
-    sigemptyset(&action.sa_mask);
-    for (int other : kRestoringSignals) sigaddset(&action.sa_mask, other);
-    previousActions[i] = previous;
-    installed[i] = true;
-    ::sigaction(kRestoringSignals[i], &action, nullptr);
-  }
+extern "C" void OnStop(int sig) {
+  const int savedErrno = errno;
+  Termios switched{};
+  const bool restore = AnyHoldsSaved() && ::tcgetattr(StdIn, &switched) == 0;
+  if (restore) ApplySavedFromSignal(false);
+  const std::size_t i = SignalIndex(sig);
+  ::sigaction(sig, &previousActions[i], nullptr);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, sig);
+  ::sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+  ::raise(sig);  // the program stops here, and goes on when continued
+  ::sigprocmask(SIG_BLOCK, &stop, nullptr);
+  ::sigaction(sig, &ourActions[i], nullptr);
+  if (restore) ::tcsetattr(StdIn, TCSANOW, &switched);
+  errno = savedErrno;
 }
 
-void RemoveHandlers() noexcept {
-  if (!handlersInstalled) return;
+// The handlers are in place while a switch holds attributes or an interrupt
+// undo is set, and the program's own dispositions are back otherwise.
+void UpdateHandlers() noexcept {
+  const bool wanted = interruptUndo != nullptr || AnyHoldsSaved();
+  if (wanted == handlersInstalled) return;
+  handlersInstalled = wanted;
   for (std::size_t i = 0; i < kSignalCount; ++i) {
-    if (installed[i]) ::sigaction(kRestoringSignals[i], &previousActions[i], nullptr);
-    installed[i] = false;
+    if (!wanted) {
+      if (installed[i]) ::sigaction(kHandledSignals[i], &previousActions[i], nullptr);
+      installed[i] = false;
+      continue;
+    }
+    struct sigaction previous {};
+    if (::sigaction(kHandledSignals[i], nullptr, &previous) != 0) continue;
+    // A signal the program ignores stays ignored (a background job's SIGINT).
+    if (previous.sa_handler == SIG_IGN && !(previous.sa_flags & SA_SIGINFO)) continue;
+    struct sigaction& action = ourActions[i];
+    action = {};
+    action.sa_handler = kHandledSignals[i] == SIGTSTP ? OnStop : OnEndingSignal;
+    sigemptyset(&action.sa_mask);
+    for (int other : kHandledSignals) sigaddset(&action.sa_mask, other);
+    previousActions[i] = previous;
+    installed[i] = true;
+    ::sigaction(kHandledSignals[i], &action, nullptr);
   }
-  handlersInstalled = false;
 }
 
 // Flushes output and restores the terminal when the program exits, however
@@ -282,26 +358,17 @@ struct ExitGuard {
 
 }  // namespace
 
-void RestoreFromSignal() noexcept {
-  for (std::sig_atomic_t i = 0; i < switchCount; ++i) {
-    RawModeSwitch* s = switches[i];
-    if (s->haveTerm_) {
-      s->haveTerm_ = 0;
-      ::tcsetattr(StdIn, s->flushFlag_, &s->savedTerm_);
-    }
-  }
-}
-
 void RawModeSwitch::Unbuffered() noexcept {
   flushFlag_ = tcsflush();
   if (!haveTerm_) {
     Termios term = InitTermios();
     if (tcgetattr(StdIn, term) != -1) {
       savedTerm_ = term;
+      saveOrder_ = ++saves;
       Register(this);
-      InstallHandlers();
       std::atomic_signal_fence(std::memory_order_release);
       haveTerm_ = 1;
+      UpdateHandlers();
     }
   }
   UnBufferedMode(0, true);
@@ -314,14 +381,17 @@ void RawModeSwitch::Buffered() noexcept {
   if (haveTerm_) {
     haveTerm_ = 0;
     tcsetattr(StdIn, flushFlag_, savedTerm_);
-    if (!AnyHoldsSaved()) RemoveHandlers();
+    UpdateHandlers();
   }
 }
 
 void RestoreTerminal() noexcept {
-  for (std::sig_atomic_t i = 0; i < switchCount; ++i) {
-    if (switches[i]->HoldsSaved()) switches[i]->Buffered();
-  }
+  ForEachHolderNewestFirst([](RawModeSwitch& s) { s.Buffered(); });
+}
+
+void SetInterruptUndo(void (*undo)()) noexcept {
+  interruptUndo = undo;
+  UpdateHandlers();
 }
 
 // ---- Time and errors -------------------------------------------------------

@@ -119,6 +119,22 @@ TEST_F(RawMode, DoubleUnbufferedStillRestoresTheOriginal) {
   EXPECT_TRUE(Now().c_lflag & ECHO);
 }
 
+// Two modules switched one after the other: the second saved the already
+// switched attributes, so the first one's record (the terminal as found) must
+// be the one applied last, whichever way the program goes out.
+TEST_F(RawMode, SeveralSwitchesHoldingRestoreTheTerminalAsFound) {
+  VT100::Unbuffered();
+  Ansi::Unbuffered();
+  console::RestoreTerminal();
+  EXPECT_TRUE(Same(Now(), original_));
+
+  Ansi::Unbuffered();
+  VT52::Unbuffered();
+  VT100::Unbuffered();
+  console::RestoreTerminal();
+  EXPECT_TRUE(Same(Now(), original_));
+}
+
 TEST_F(RawMode, InputThatIsNoTerminalIsSwitchedWithoutARecord) {
   int p[2];
   ASSERT_EQ(::pipe(p), 0);
@@ -156,6 +172,38 @@ TEST_F(RawMode, SignalsRestoreTheTerminalAndStillEndTheProgram) {
     EXPECT_TRUE(Same(Now(), original_)) << strsignal(sig);
     ::tcsetattr(slave_, TCSANOW, &original_);
   }
+}
+
+TEST_F(RawMode, SignalWithSeveralSwitchesHoldingRestoresTheTerminalAsFound) {
+  const int status = EndChild(slave_, [] {
+    VT52::Unbuffered();  // after Ansi's: it saved raw attributes
+    ::kill(::getpid(), SIGTERM);
+  });
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+  EXPECT_TRUE(Same(Now(), original_));
+}
+
+// Ctrl-Z: while stopped, the terminal is as the program found it (the shell
+// gets it back usable); when continued, the program is switched again.
+TEST_F(RawMode, StopPutsTheTerminalBackAndContinueSwitchesAgain) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::setpgid(0, 0);  // a stop signal is discarded in an orphaned process group
+    ::dup2(slave_, 0);
+    Ansi::Unbuffered();
+    ::kill(::getpid(), SIGTSTP);
+    termios t{};
+    ::tcgetattr(0, &t);
+    ::_exit(Raw(t) ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, WUNTRACED), pid);
+  ASSERT_TRUE(WIFSTOPPED(status));
+  EXPECT_TRUE(Same(Now(), original_)) << "the terminal must be usable while the program is stopped";
+  ::kill(pid, SIGCONT);
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "raw mode again after continuing";
+  ::tcsetattr(slave_, TCSANOW, &original_);
 }
 
 TEST_F(RawMode, ExitWithSavedAttributesRestoresThem) {

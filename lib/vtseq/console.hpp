@@ -5,7 +5,9 @@
 // standard output, in call order, before every pause (Delay), before every
 // read of standard input (Read), at program exit, when it is (nearly) full,
 // and by the end of each console call while standard output is in unbuffered
-// mode. Nothing on the output path allocates. A failed write is remembered
+// mode. A sequence written through a Sequence (below) is one console call:
+// unbuffered, it reaches standard output whole, in one write, when the
+// operation that writes it returns. Nothing on the output path allocates. A failed write is remembered
 // (WriteError) and the output that could not be written is dropped, so that
 // nothing is ever written twice; the demo frame reports it.
 //
@@ -18,6 +20,7 @@
 #include <termios.h>
 
 #include <array>
+#include <cassert>
 #include <csignal>
 #include <cstddef>
 #include <cstdint>
@@ -30,7 +33,8 @@ namespace detail {
 
 inline constexpr std::size_t kBufferSize = 64 * 1024;
 // Every call leaves at least this many free bytes at the end of the buffer,
-// so a character or a number (at most 11 bytes) needs no capacity check.
+// so a character, a number (at most 11 bytes) or a whole Sequence needs no
+// capacity check.
 inline constexpr std::size_t kSlack = 64;
 
 // The fill level is an index into the buffer, not a pointer: a byte stored
@@ -209,6 +213,59 @@ namespace InOut {
 }
 }  // namespace InOut
 
+// A writer for one control sequence: it takes the fill level once, appends
+// without a capacity check, and settles once when it goes out of scope
+// (flushing when the buffer is nearly full, or at once in unbuffered mode).
+// So a sequence costs one capacity test instead of one per piece, and in
+// unbuffered mode it goes out in one write. The members mean what the free
+// writers of the same name mean.
+//
+// No check is needed because every console call leaves kSlack bytes free and
+// a Sequence takes at most kMaxBytes of them: that leaves room for the four
+// bytes a number below 1000 is copied as. Every operation that writes through
+// a Sequence has a fixed shape of at most five numbers of at most 11
+// characters (the longest, a ReGIS window or triangle, is 50 bytes); text of
+// unbounded length goes through the free writers. Debug builds assert the
+// bound. While a Sequence is alive, write only through it.
+class Sequence {
+ public:
+  static constexpr std::size_t kMaxBytes = detail::kSlack - 4;
+
+  [[gnu::always_inline]] Sequence() noexcept : start_(detail::out.used), at_(start_) {}
+  Sequence(const Sequence&) = delete;
+  Sequence& operator=(const Sequence&) = delete;
+  [[gnu::always_inline]] ~Sequence() {
+    assert(at_ - start_ <= kMaxBytes && "a Sequence is longer than the buffer's slack");
+    detail::Settle(at_);
+  }
+
+  [[gnu::always_inline]] void WriteChar(char ch) noexcept { detail::buffer[at_++] = ch; }
+
+  // A constant piece: the whole string literal, without its closing NUL (and
+  // so without one inside).
+  template <std::size_t N>
+  [[gnu::always_inline]] void WriteString(const char (&piece)[N]) noexcept {
+    static_assert(N >= 1 && N - 1 <= kMaxBytes);
+    std::memcpy(detail::buffer + at_, piece, N - 1);
+    at_ += N - 1;
+  }
+
+  // Numbers without padding only: width must be 0 or 1.
+  [[gnu::always_inline]] void WriteCard(std::uint32_t n, [[maybe_unused]] std::uint32_t width) noexcept {
+    assert(width <= 1 && "a Sequence writes numbers without padding");
+    at_ = detail::PutDigits(at_, n);
+  }
+  [[gnu::always_inline]] void WriteInt(std::int32_t n, [[maybe_unused]] std::uint32_t width) noexcept {
+    assert(width <= 1 && "a Sequence writes numbers without padding");
+    if (n < 0) detail::buffer[at_++] = '-';
+    at_ = detail::PutDigits(at_, n < 0 ? 0u - static_cast<std::uint32_t>(n) : static_cast<std::uint32_t>(n));
+  }
+
+ private:
+  std::size_t start_;
+  std::size_t at_;
+};
+
 // ---- Input -----------------------------------------------------------------
 
 // Flushes pending output, then waits for the next character of standard
@@ -284,8 +341,12 @@ void BufferedMode(int fd, bool input) noexcept;
 // saved) Buffered only switches the descriptors back. Neither writes a byte.
 //
 // While any switch holds saved attributes, SIGINT, SIGTERM, SIGHUP, SIGQUIT,
-// SIGPIPE and SIGABRT restore them before the signal takes its usual course,
-// and program exit restores them too (RestoreTerminal).
+// SIGPIPE and SIGABRT restore them (dropping unread input) before the signal
+// takes its usual course, and program exit restores them too
+// (RestoreTerminal). SIGTSTP (Ctrl-Z) puts the terminal back as found while
+// the program is stopped and switches it again when the program continues.
+// With several switches holding attributes, the ones saved first (the
+// terminal as found) are applied last.
 class RawModeSwitch {
  public:
   constexpr RawModeSwitch() noexcept = default;
@@ -299,17 +360,26 @@ class RawModeSwitch {
   bool HoldsSaved() const noexcept { return haveTerm_ != 0; }
 
  private:
-  friend void RestoreFromSignal() noexcept;
-  friend void RestoreTerminal() noexcept;
+  friend struct SwitchAccess;
 
   Termios savedTerm_{};
-  volatile std::sig_atomic_t haveTerm_ = 0;  // also read by the signal handler
+  volatile std::sig_atomic_t haveTerm_ = 0;  // also read by the signal handlers
   int flushFlag_ = 0;
+  unsigned long saveOrder_ = 0;  // when the attributes were saved, for restoring in order
 };
 
-// Does Buffered for every switch that still holds saved attributes. Called at
-// program exit and by the demo frame on its way out.
+// Does Buffered for every switch that still holds saved attributes, the ones
+// saved last first. Called at program exit and by the demo frame on its way
+// out.
 void RestoreTerminal() noexcept;
+
+// While undo is set, a signal that ends the program (SIGINT, SIGTERM, SIGHUP,
+// SIGQUIT) first drops the output not yet sent, runs undo and sends what it
+// wrote, so that a program stopped at a pause can put back the terminal
+// modes it had changed (a scrolling region, a hidden cursor). undo runs in a
+// signal handler: it may only call the writers and dialect operations.
+// nullptr clears it.
+void SetInterruptUndo(void (*undo)()) noexcept;
 
 // ---- Time and errors -------------------------------------------------------
 

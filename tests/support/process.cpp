@@ -76,6 +76,7 @@ Outcome RunProgram(const std::string& path, const Options& options) {
   pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
   int open = 2;
   bool killed = false;
+  bool signalled = false;
   while (open > 0) {
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
@@ -97,6 +98,11 @@ Outcome RunProgram(const std::string& path, const Options& options) {
           outcome.pieces.push_back({std::string(chunk, static_cast<std::size_t>(n)), std::chrono::steady_clock::now()});
         else
           outcome.err.append(chunk, static_cast<std::size_t>(n));
+        if (k == 0 && options.signal != 0 && !signalled &&
+            outcome.Out().find(options.signalAfter) != std::string::npos) {
+          ::kill(pid, options.signal);
+          signalled = true;
+        }
         if (k == 0 && outcome.Out().size() >= options.readLimit) {  // the reader quits
           outcome.ended = std::chrono::steady_clock::now();
           ::close(fds[0].fd);

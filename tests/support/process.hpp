@@ -35,6 +35,8 @@ struct Options {
   std::size_t readLimit = std::string::npos;  // the reader closes its end once this much has arrived
   bool ignoreSigpipe = false;                 // the program starts with SIGPIPE ignored (as under some services)
   std::vector<std::string> env;               // "NAME=value" settings added to the environment
+  std::string signalAfter;                    // once standard output holds this text,
+  int signal = 0;                             //   the program is sent this signal
   double timeoutSeconds = 60;                 // the child is killed after this
 };
 
