@@ -25,6 +25,7 @@
 
 #include "bytes.hpp"
 #include "process.hpp"
+#include "terminal.hpp"
 
 namespace vtseq::test {
 namespace {
@@ -37,51 +38,18 @@ const std::string kHeading = "--- ANSI RequestPosition test ---";
 const std::string kClosing = "--- end RequestPosition ---";
 const std::string kEndOfInput = "demo_ansi_cursor_report: end of input before the cursor position report\n";
 
-bool Same(const termios& a, const termios& b) {
-  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag &&
-         std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
-}
-
 // The program on the slave side of a pty (its controlling terminal, standard
 // input and output), standard error on a pipe. The test holds the master
 // side and keeps a slave descriptor open to read the attributes.
 class PtyProgram {
  public:
   PtyProgram(unsigned short rows, unsigned short cols) {
-    winsize size{};
-    size.ws_row = rows;
-    size.ws_col = cols;
-    if (::openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) throw std::runtime_error("openpty failed");
-    ::fcntl(master_, F_SETFD, FD_CLOEXEC);
-    ::fcntl(slave_, F_SETFD, FD_CLOEXEC);
-    // A cooked terminal with marks of its own that raw mode never sets, so
-    // that a restore is told apart from switching back to line mode.
-    termios t{};
-    ::tcgetattr(slave_, &t);
-    t.c_lflag |= ICANON | ECHO | ISIG | ECHONL;
-    t.c_cc[VTIME] = 3;
-    t.c_cc[VMIN] = 7;
-    ::tcsetattr(slave_, TCSANOW, &t);
-    ::tcgetattr(slave_, &before_);
-
-    int err[2];
-    if (::pipe2(err, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
-    const std::string path = DemoPath(kProgram);
-    pid_ = ::fork();
-    if (pid_ < 0) throw std::runtime_error("fork failed");
-    if (pid_ == 0) {
-      ::setsid();
-      ::ioctl(slave_, TIOCSCTTY, 0);
-      ::dup2(slave_, 0);
-      ::dup2(slave_, 1);
-      ::dup2(err[1], 2);
-      const rlimit noCore{0, 0};  // SIGQUIT would dump core
-      ::setrlimit(RLIMIT_CORE, &noCore);
-      ::execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    ::close(err[1]);
-    err_ = err[0];
+    const PtyChild child = StartOnPty(DemoPath(kProgram), rows, cols);
+    master_ = child.master;
+    slave_ = child.slave;
+    err_ = child.err;
+    pid_ = child.pid;
+    before_ = child.before;
   }
 
   ~PtyProgram() {
@@ -235,7 +203,7 @@ TEST(CursorReportOnEmulator, RowTenColumnTwentyOnAnEightyByTwentyFourScreen) {
   EXPECT_EQ(emulator.Text(10, 20, 14), "Row=10 Col=20 ") << emulator.Dump();
   EXPECT_EQ(emulator.Text(10, 1, 19), std::string(19, ' ')) << emulator.Dump();
   EXPECT_EQ(emulator.Text(11, 1, 28), kClosing + " ") << emulator.Dump();
-  EXPECT_TRUE(Same(program.Attributes(), program.Before())) << "the terminal's modes were not restored";
+  EXPECT_TRUE(SameAttributes(program.Attributes(), program.Before())) << "the terminal's modes were not restored";
 }
 
 // The emulator puts the cursor on its last row, reports that row, and the
@@ -251,7 +219,7 @@ TEST(CursorReportOnEmulator, ScreenOfEightRowsReportsRowEight) {
   EXPECT_EQ(Escape(program.Out()), Escape(kRequestOnPty + Bytes("\"Row=8 Col=20\" CR LF \"" + kClosing + "\" CR LF")));
   EXPECT_EQ(emulator.Text(6, 20, 13), "Row=8 Col=20 ") << emulator.Dump();
   EXPECT_EQ(emulator.Text(7, 1, 27), kClosing) << emulator.Dump();
-  EXPECT_TRUE(Same(program.Attributes(), program.Before()));
+  EXPECT_TRUE(SameAttributes(program.Attributes(), program.Before()));
 }
 
 // Waiting in raw mode for an answer that never comes, the program is ended
@@ -278,7 +246,7 @@ TEST(CursorReportOnPty, SignalWhileWaitingRestoresTheTerminal) {
     }
     ASSERT_TRUE(program.Finish(10s)) << c.name << ": still running";
     EXPECT_EQ(program.signal, c.sig) << c.name << ", status " << program.status;
-    EXPECT_TRUE(Same(program.Attributes(), program.Before())) << c.name << ": modes not restored";
+    EXPECT_TRUE(SameAttributes(program.Attributes(), program.Before())) << c.name << ": modes not restored";
     EXPECT_EQ(Escape(program.Out()), Escape(kRequestOnPty)) << c.name;
   }
 }
@@ -358,7 +326,7 @@ TEST(CursorReportOnPty, ControlDIsACharacterNotAnEndOfInput) {
   EXPECT_EQ(program.status, 0);
   EXPECT_EQ(program.err, "");
   EXPECT_EQ(Escape(program.Out()), Escape(kRequestOnPty + Bytes("\"Row=10 Col=20\" CR LF \"" + kClosing + "\" CR LF")));
-  EXPECT_TRUE(Same(program.Attributes(), program.Before()));
+  EXPECT_TRUE(SameAttributes(program.Attributes(), program.Before()));
 }
 
 }  // namespace

@@ -17,13 +17,10 @@
 #include <csignal>
 #include <cstring>
 
+#include "terminal.hpp"
+
 namespace vtseq::test {
 namespace {
-
-bool Same(const termios& a, const termios& b) {
-  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag &&
-         std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
-}
 
 bool Raw(const termios& t) {
   return !(t.c_lflag & ICANON) && !(t.c_lflag & ECHO) && (t.c_lflag & ISIG) && t.c_cc[VMIN] == 1 && t.c_cc[VTIME] == 0;
@@ -34,15 +31,7 @@ class RawMode : public ::testing::Test {
   void SetUp() override {
     console::Flush();
     ASSERT_EQ(::openpty(&master_, &slave_, nullptr, nullptr, nullptr), 0);
-    // A cooked terminal with marks of its own that the switch never sets,
-    // so that a restore is told apart from the switch's own changes.
-    termios t{};
-    ::tcgetattr(slave_, &t);
-    t.c_lflag |= ICANON | ECHO | ISIG | ECHONL;
-    t.c_cc[VTIME] = 3;
-    t.c_cc[VMIN] = 7;
-    ::tcsetattr(slave_, TCSANOW, &t);
-    ::tcgetattr(slave_, &original_);
+    original_ = MarkCooked(slave_);
     out_ = ::memfd_create("rawmode-out", 0);
     savedIn_ = ::dup(0);
     savedOut_ = ::dup(1);
@@ -73,7 +62,7 @@ TEST_F(RawMode, UnbufferedThenBufferedRestoresTheTerminal) {
   Ansi::Unbuffered();
   EXPECT_TRUE(Raw(Now()));
   Ansi::Buffered();
-  EXPECT_TRUE(Same(Now(), original_));
+  EXPECT_TRUE(SameAttributes(Now(), original_));
 }
 
 TEST_F(RawMode, BufferedWithoutUnbufferedRestoresNothing) {
@@ -89,12 +78,12 @@ TEST_F(RawMode, BufferedWithoutUnbufferedRestoresNothing) {
 TEST_F(RawMode, SecondBufferedOnlySwitchesTheDescriptors) {
   VT52::Unbuffered();
   VT52::Buffered();
-  EXPECT_TRUE(Same(Now(), original_));
+  EXPECT_TRUE(SameAttributes(Now(), original_));
   termios changed = original_;
   changed.c_lflag &= ~static_cast<tcflag_t>(ECHONL);
   ::tcsetattr(slave_, TCSANOW, &changed);
   VT52::Buffered();
-  EXPECT_TRUE(Same(Now(), changed));
+  EXPECT_TRUE(SameAttributes(Now(), changed));
 }
 
 TEST_F(RawMode, OneModulesBufferedLeavesAnothersRecord) {
@@ -103,9 +92,9 @@ TEST_F(RawMode, OneModulesBufferedLeavesAnothersRecord) {
   const termios between = Now();
   EXPECT_TRUE(between.c_lflag & ICANON);
   EXPECT_FALSE(between.c_lflag & ECHONL) << "VT100's record must not be restored by Ansi";
-  EXPECT_FALSE(Same(between, original_));
+  EXPECT_FALSE(SameAttributes(between, original_));
   VT100::Buffered();
-  EXPECT_TRUE(Same(Now(), original_));
+  EXPECT_TRUE(SameAttributes(Now(), original_));
 }
 
 // A second Unbuffered keeps the attributes first saved, so Buffered brings
@@ -115,7 +104,7 @@ TEST_F(RawMode, DoubleUnbufferedStillRestoresTheOriginal) {
   Regis::Unbuffered();
   EXPECT_TRUE(Raw(Now()));
   Regis::Buffered();
-  EXPECT_TRUE(Same(Now(), original_));
+  EXPECT_TRUE(SameAttributes(Now(), original_));
   EXPECT_TRUE(Now().c_lflag & ECHO);
 }
 
@@ -126,13 +115,13 @@ TEST_F(RawMode, SeveralSwitchesHoldingRestoreTheTerminalAsFound) {
   VT100::Unbuffered();
   Ansi::Unbuffered();
   console::RestoreTerminal();
-  EXPECT_TRUE(Same(Now(), original_));
+  EXPECT_TRUE(SameAttributes(Now(), original_));
 
   Ansi::Unbuffered();
   VT52::Unbuffered();
   VT100::Unbuffered();
   console::RestoreTerminal();
-  EXPECT_TRUE(Same(Now(), original_));
+  EXPECT_TRUE(SameAttributes(Now(), original_));
 }
 
 TEST_F(RawMode, InputThatIsNoTerminalIsSwitchedWithoutARecord) {
@@ -146,7 +135,7 @@ TEST_F(RawMode, InputThatIsNoTerminalIsSwitchedWithoutARecord) {
   EXPECT_FALSE(s.HoldsSaved());
   ::close(p[0]);
   ::close(p[1]);
-  EXPECT_TRUE(Same(Now(), original_));
+  EXPECT_TRUE(SameAttributes(Now(), original_));
 }
 
 // In a child on the pty: the terminal comes back however the child ends.
@@ -169,7 +158,7 @@ TEST_F(RawMode, SignalsRestoreTheTerminalAndStillEndTheProgram) {
     which = sig;
     const int status = EndChild(slave_, [] { ::kill(::getpid(), which); });
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << strsignal(sig);
-    EXPECT_TRUE(Same(Now(), original_)) << strsignal(sig);
+    EXPECT_TRUE(SameAttributes(Now(), original_)) << strsignal(sig);
     ::tcsetattr(slave_, TCSANOW, &original_);
   }
 }
@@ -180,7 +169,7 @@ TEST_F(RawMode, SignalWithSeveralSwitchesHoldingRestoresTheTerminalAsFound) {
     ::kill(::getpid(), SIGTERM);
   });
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
-  EXPECT_TRUE(Same(Now(), original_));
+  EXPECT_TRUE(SameAttributes(Now(), original_));
 }
 
 // Ctrl-Z: while stopped, the terminal is as the program found it (the shell
@@ -199,7 +188,7 @@ TEST_F(RawMode, StopPutsTheTerminalBackAndContinueSwitchesAgain) {
   int status = 0;
   ASSERT_EQ(::waitpid(pid, &status, WUNTRACED), pid);
   ASSERT_TRUE(WIFSTOPPED(status));
-  EXPECT_TRUE(Same(Now(), original_)) << "the terminal must be usable while the program is stopped";
+  EXPECT_TRUE(SameAttributes(Now(), original_)) << "the terminal must be usable while the program is stopped";
   ::kill(pid, SIGCONT);
   ASSERT_EQ(::waitpid(pid, &status, 0), pid);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "raw mode again after continuing";
@@ -209,7 +198,7 @@ TEST_F(RawMode, StopPutsTheTerminalBackAndContinueSwitchesAgain) {
 TEST_F(RawMode, ExitWithSavedAttributesRestoresThem) {
   const int status = EndChild(slave_, [] { std::exit(3); });
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3);
-  EXPECT_TRUE(Same(Now(), original_));
+  EXPECT_TRUE(SameAttributes(Now(), original_));
 }
 
 }  // namespace

@@ -20,11 +20,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-bool Same(const termios& a, const termios& b) {
-  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag &&
-         std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
-}
-
 void WriteAll(int fd, const std::string& bytes) {
   for (std::size_t done = 0; done < bytes.size();) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -65,30 +60,42 @@ class Session {
 
 }  // namespace
 
-TerminalOutcome RunOnTerminal(const std::string& path, const TerminalRun& run) {
-  int master = -1, slave = -1;
-  if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) throw std::runtime_error("openpty failed");
-  ::fcntl(master, F_SETFD, FD_CLOEXEC);
-  ::fcntl(slave, F_SETFD, FD_CLOEXEC);
+bool SameAttributes(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag &&
+         std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+termios MarkCooked(int fd) {
   termios t{};
-  ::tcgetattr(slave, &t);
+  ::tcgetattr(fd, &t);
   t.c_lflag |= ICANON | ECHO | ISIG | ECHONL;
   t.c_cc[VTIME] = 3;
   t.c_cc[VMIN] = 7;
-  ::tcsetattr(slave, TCSANOW, &t);
-  termios before{};
-  ::tcgetattr(slave, &before);
-  WriteAll(master, run.typedAhead);
+  ::tcsetattr(fd, TCSANOW, &t);
+  ::tcgetattr(fd, &t);
+  return t;
+}
+
+PtyChild StartOnPty(const std::string& path, unsigned short rows, unsigned short cols, const std::string& typedAhead) {
+  PtyChild child;
+  winsize size{};
+  size.ws_row = rows;
+  size.ws_col = cols;
+  if (::openpty(&child.master, &child.slave, nullptr, nullptr, &size) != 0) throw std::runtime_error("openpty failed");
+  ::fcntl(child.master, F_SETFD, FD_CLOEXEC);
+  ::fcntl(child.slave, F_SETFD, FD_CLOEXEC);
+  child.before = MarkCooked(child.slave);
+  WriteAll(child.master, typedAhead);
 
   int err[2];
   if (::pipe2(err, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
-  const pid_t pid = ::fork();
-  if (pid < 0) throw std::runtime_error("fork failed");
-  if (pid == 0) {
+  child.pid = ::fork();
+  if (child.pid < 0) throw std::runtime_error("fork failed");
+  if (child.pid == 0) {
     ::setsid();
-    ::ioctl(slave, TIOCSCTTY, 0);
-    ::dup2(slave, 0);
-    ::dup2(slave, 1);
+    ::ioctl(child.slave, TIOCSCTTY, 0);
+    ::dup2(child.slave, 0);
+    ::dup2(child.slave, 1);
     ::dup2(err[1], 2);
     const rlimit noCore{0, 0};  // SIGQUIT would dump core
     ::setrlimit(RLIMIT_CORE, &noCore);
@@ -96,6 +103,14 @@ TerminalOutcome RunOnTerminal(const std::string& path, const TerminalRun& run) {
     ::_exit(127);
   }
   ::close(err[1]);
+  child.err = err[0];
+  return child;
+}
+
+TerminalOutcome RunOnTerminal(const std::string& path, const TerminalRun& run) {
+  const PtyChild child = StartOnPty(path, 24, 80, run.typedAhead);
+  const int master = child.master, slave = child.slave;
+  const pid_t pid = child.pid;
 
   TerminalOutcome outcome;
   Session session(master, pid, outcome);
@@ -149,15 +164,15 @@ TerminalOutcome RunOnTerminal(const std::string& path, const TerminalRun& run) {
     outcome.out.append(chunk, static_cast<std::size_t>(n));
   }
   for (char chunk[4096];;) {
-    const ssize_t n = ::read(err[0], chunk, sizeof chunk);
+    const ssize_t n = ::read(child.err, chunk, sizeof chunk);
     if (n <= 0) break;
     outcome.err.append(chunk, static_cast<std::size_t>(n));
   }
   termios after{};
   ::tcgetattr(slave, &after);
-  outcome.restored = Same(after, before);
+  outcome.restored = SameAttributes(after, child.before);
   outcome.finished = onTime;
-  for (int fd : {master, slave, err[0]}) ::close(fd);
+  for (int fd : {master, slave, child.err}) ::close(fd);
   return outcome;
 }
 

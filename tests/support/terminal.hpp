@@ -5,10 +5,32 @@
 // program ended and whether the terminal's attributes are as it found them.
 #pragma once
 
+#include <sys/types.h>
+#include <termios.h>
+
 #include <string>
 #include <vector>
 
 namespace vtseq::test {
+
+// Terminal attributes compared field by field.
+bool SameAttributes(const termios& a, const termios& b);
+
+// Puts fd's terminal into cooked mode with marks of its own that raw mode
+// never sets (ECHONL, VMIN 7, VTIME 3), so that a restore is told apart from
+// a mere switch back to line mode; returns the attributes then in force.
+termios MarkCooked(int fd);
+
+// A program started on a new pty (marked cooked, of the given size) as its
+// controlling terminal, standard input and output; standard error on a pipe;
+// no core dump. The caller owns the descriptors and the child.
+struct PtyChild {
+  int master = -1, slave = -1, err = -1;
+  pid_t pid = -1;
+  termios before{};  // the attributes the program started with
+};
+PtyChild StartOnPty(const std::string& path, unsigned short rows = 24, unsigned short cols = 80,
+                    const std::string& typedAhead = "");
 
 struct TerminalStep {
   enum Kind { kWaitFor, kType, kSignal, kPause } kind;
