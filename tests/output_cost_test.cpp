@@ -207,6 +207,95 @@ TEST(OutputCostDrain, HookTakesTheFlushesInsteadOfStandardOutput) {
   EXPECT_EQ(WriteError(), 0);
 }
 
+// ---- Whole sequences --------------------------------------------------------
+
+std::vector<std::string> drained;
+void Keep(const char* data, std::size_t size) noexcept { drained.emplace_back(data, size); }
+
+std::vector<std::string> Escaped(const std::vector<std::string>& pieces) {
+  std::vector<std::string> escaped;
+  for (const std::string& piece : pieces) escaped.push_back(Escape(piece));
+  return escaped;
+}
+
+// Unbuffered, each sequence reaches standard output in one write of its own,
+// not one write per piece of it; a rectangle is its five commands.
+TEST(OutputCostSequences, UnbufferedModeWritesEachSequenceWhole) {
+  drained.clear();
+  SetDrainHook(Keep);
+  UnBufferedMode(1, true);
+  Ansi::Position(10, 20);
+  Ansi::FGRGB(255, 0, 128);
+  VT100::SetScrollRegion(1, 24);
+  VT52::CursorPosition(5, 10);
+  Regis::Rect(50, 50, 750, 430);
+  Regis::MoveRel(-100, 0);
+  BufferedMode(1, true);
+  SetDrainHook(nullptr);
+  const std::vector<std::string> want = {
+      Bytes("ESC [ 1 0 ; 2 0 H"), Bytes("CSI 38 ; 2 ; 255 ; 0 ; 128 m"),
+      Bytes("CSI 1 ; 24 r"),      Bytes("ESC Y 0x24 0x29"),
+      Bytes("P [ 50 , 50 ]"),     Bytes("V [ 750 , 50 ]"),
+      Bytes("V [ 750 , 430 ]"),   Bytes("V [ 50 , 430 ]"),
+      Bytes("V [ 50 , 50 ]"),     Bytes("P [ -100 , +0 ]"),
+  };
+  EXPECT_EQ(Escaped(drained), Escaped(want));
+}
+
+// Just below the flush point, the longest sequences there are still go out
+// whole and in order: the flush comes at the end of the first sequence that
+// passes the point, with everything before it, and the rest follows in the
+// next flush. Every fill level from 60 bytes below the point up to it.
+TEST(OutputCostSequences, SequencesAtTheFlushPointArriveWholeAndInOrder) {
+  constexpr std::size_t kFlushPoint = detail::kBufferSize - detail::kSlack;
+  const std::string sequences[] = {
+      Bytes("S ( A [ 4294967295 , 4294967295 ] [ 4294967295 , 4294967295 ] )"),
+      Bytes("CSI 10 ; 20 H"),
+      Bytes("F ( V [ 4294967295 , 4294967295 ] [ 4294967295 , 4294967295 ] )"),
+      Bytes("CSI 38 ; 2 ; 255 ; 0 ; 128 m"),
+  };
+  for (std::size_t fill = kFlushPoint - 60; fill <= kFlushPoint; ++fill) {
+    const std::string filler(fill, '.');
+    std::string want = filler;
+    std::size_t firstFlush = 0;
+    for (const std::string& s : sequences) {
+      want += s;
+      if (firstFlush == 0 && want.size() > kFlushPoint) firstFlush = want.size();
+    }
+    drained.clear();
+    SetDrainHook(Keep);
+    WriteString(filler);
+    Regis::AddressWindow(4294967295u, 4294967295u, 4294967295u, 4294967295u);
+    Ansi::Position(10, 20);
+    Regis::FillTriangle(4294967295u, 4294967295u, 4294967295u, 4294967295u);
+    Ansi::FGRGB(255, 0, 128);
+    Flush();
+    SetDrainHook(nullptr);
+
+    ASSERT_EQ(drained.size(), 2u) << "fill " << fill;
+    EXPECT_EQ(drained[0].size(), firstFlush) << "fill " << fill;
+    const std::string got = drained[0] + drained[1];
+    EXPECT_EQ(got.size(), want.size()) << "fill " << fill;
+    EXPECT_EQ(Escape(got.substr(fill)), Escape(want.substr(fill))) << "fill " << fill;
+    EXPECT_TRUE(got.compare(0, fill, filler) == 0) << "fill " << fill;
+  }
+}
+
+// A Sequence longer than its bound stops a debug build: the operations keep
+// the bound, and this is what would tell when one no longer did.
+TEST(OutputCostSequencesDeathTest, ASequencePastItsBoundStopsADebugBuild) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  SetDrainHook(Keep);  // a release build writes the bytes: keep them off standard output
+  EXPECT_DEBUG_DEATH(
+      {
+        Sequence s;
+        for (std::size_t i = 0; i <= Sequence::kMaxBytes; ++i) s.WriteChar('x');
+      },
+      "longer than the buffer's slack");
+  Flush();
+  SetDrainHook(nullptr);
+}
+
 // One write per buffer-full: the redraw leaves the program in five writes
 // (the 64 KiB buffer takes 65,473 to 65,536 bytes before it goes out), each
 // but the last a full buffer, and the bytes are exactly the redraw's.

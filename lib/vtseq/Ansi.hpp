@@ -5,54 +5,75 @@
 // the console buffer) before it returns and reports nothing. Numbers are
 // written unchanged in decimal: no range check, no clamping, 0 is written as
 // 0. The module keeps no record of the screen or of the modes it has set.
+//
+// The operations are inline: each is one console::Sequence, so that a run of
+// them compiles to plain stores into the console buffer with one capacity
+// test per sequence.
 #pragma once
 
+#include <vtseq/console.hpp>
+
+#include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 namespace vtseq::Ansi {
+
+// clang-format off
+
+// The introducers shared by the operations (not part of the interface).
+namespace detail {
+using console::Sequence;
+inline void CSI(Sequence& s) { s.WriteChar('\x1b'); s.WriteChar('['); }
+inline void CSIq(Sequence& s) { s.WriteChar('\x1b'); s.WriteString("[?"); }
+inline void CSIe(Sequence& s) { s.WriteChar('\x1b'); s.WriteString("[="); }
+inline void ESC1(Sequence& s, char ch) { s.WriteChar('\x1b'); s.WriteChar(ch); }
+}  // namespace detail
 
 // ---- Cursor ----------------------------------------------------------------
 
 // Rows and columns count from 1; the row is written first. Counts are always
 // written, also when they are 1.
-void Home();                                            // CSI H
-void Position(std::uint32_t row, std::uint32_t col);    // CSI row ; col H
-void HVPosition(std::uint32_t row, std::uint32_t col);  // CSI row ; col f
-void Up(std::uint32_t n);                               // CSI n A
-void Down(std::uint32_t n);                             // CSI n B
-void Right(std::uint32_t n);                            // CSI n C
-void Left(std::uint32_t n);                             // CSI n D
-void NextLine(std::uint32_t n);                         // CSI n E (start of the n-th next line)
-void PrevLine(std::uint32_t n);                         // CSI n F (start of the n-th preceding line)
-void ToColumn(std::uint32_t n);                         // CSI n G
-void CursorUpScroll();                                  // ESC M (reverse index)
-void SaveDEC();                                         // ESC 7
-void RestoreDEC();                                      // ESC 8
-void SaveSCO();                                         // CSI s
-void RestoreSCO();                                      // CSI u
+inline void Home() { console::Sequence s; detail::CSI(s); s.WriteChar('H'); }
+inline void Position(std::uint32_t row, std::uint32_t col) { console::Sequence s; detail::CSI(s); s.WriteCard(row, 1); s.WriteChar(';'); s.WriteCard(col, 1); s.WriteChar('H'); }
+inline void HVPosition(std::uint32_t row, std::uint32_t col) { console::Sequence s; detail::CSI(s); s.WriteCard(row, 1); s.WriteChar(';'); s.WriteCard(col, 1); s.WriteChar('f'); }
+inline void Up(std::uint32_t n) { console::Sequence s; detail::CSI(s); s.WriteCard(n, 1); s.WriteChar('A'); }
+inline void Down(std::uint32_t n) { console::Sequence s; detail::CSI(s); s.WriteCard(n, 1); s.WriteChar('B'); }
+inline void Right(std::uint32_t n) { console::Sequence s; detail::CSI(s); s.WriteCard(n, 1); s.WriteChar('C'); }
+inline void Left(std::uint32_t n) { console::Sequence s; detail::CSI(s); s.WriteCard(n, 1); s.WriteChar('D'); }
+inline void NextLine(std::uint32_t n) { console::Sequence s; detail::CSI(s); s.WriteCard(n, 1); s.WriteChar('E'); }  // start of the n-th next line
+inline void PrevLine(std::uint32_t n) { console::Sequence s; detail::CSI(s); s.WriteCard(n, 1); s.WriteChar('F'); }  // start of the n-th preceding line
+inline void ToColumn(std::uint32_t n) { console::Sequence s; detail::CSI(s); s.WriteCard(n, 1); s.WriteChar('G'); }
+inline void CursorUpScroll() { console::Sequence s; detail::ESC1(s, 'M'); }  // reverse index
+inline void SaveDEC() { console::Sequence s; detail::ESC1(s, '7'); }
+inline void RestoreDEC() { console::Sequence s; detail::ESC1(s, '8'); }
+inline void SaveSCO() { console::Sequence s; detail::CSI(s); s.WriteChar('s'); }
+inline void RestoreSCO() { console::Sequence s; detail::CSI(s); s.WriteChar('u'); }
 // Only sends the request; the answer, ESC [ row ; col R, arrives on standard
 // input for the caller to read (in raw mode, see Unbuffered).
-void RequestPosition();  // CSI 6 n
+inline void RequestPosition() { console::Sequence s; detail::CSI(s); s.WriteString("6n"); }
 
 // ---- Erasing ---------------------------------------------------------------
 
-void EraseDown();        // CSI J
-void EraseUp();          // CSI 1 J
-void EraseScreen();      // CSI 2 J
-void EraseSavedLines();  // CSI 3 J
-void EraseLineRight();   // CSI K
-void EraseLineLeft();    // CSI 1 K
-void EraseLine();        // CSI 2 K
+inline void EraseDown() { console::Sequence s; detail::CSI(s); s.WriteChar('J'); }
+inline void EraseUp() { console::Sequence s; detail::CSI(s); s.WriteString("1J"); }
+inline void EraseScreen() { console::Sequence s; detail::CSI(s); s.WriteString("2J"); }
+inline void EraseSavedLines() { console::Sequence s; detail::CSI(s); s.WriteString("3J"); }
+inline void EraseLineRight() { console::Sequence s; detail::CSI(s); s.WriteChar('K'); }
+inline void EraseLineLeft() { console::Sequence s; detail::CSI(s); s.WriteString("1K"); }
+inline void EraseLine() { console::Sequence s; detail::CSI(s); s.WriteString("2K"); }
 
 // ---- C0 controls (exactly one byte each) -----------------------------------
 
-void Bell();            // 0x07
-void Backspace();       // 0x08
-void HTab();            // 0x09
-void LineFeed();        // 0x0A (the byte itself, not a console line end)
-void VTab();            // 0x0B
-void FormFeed();        // 0x0C
-void CarriageReturn();  // 0x0D
+inline void Bell() { console::WriteChar('\x07'); }
+inline void Backspace() { console::WriteChar('\x08'); }
+inline void HTab() { console::WriteChar('\x09'); }
+inline void LineFeed() { console::WriteChar('\x0a'); }  // the byte itself, not a console line end
+inline void VTab() { console::WriteChar('\x0b'); }
+inline void FormFeed() { console::WriteChar('\x0c'); }
+inline void CarriageReturn() { console::WriteChar('\x0d'); }
+
+// clang-format on
 
 // ---- Graphic rendition -----------------------------------------------------
 
@@ -91,50 +112,115 @@ enum class Color {
   BrightWhite,    // 97
 };
 
+namespace detail {
+
+// The SGR codes of the attributes and the foreground codes of the colours,
+// one row per enumerator in enumeration order.
+struct AttributeRow {
+  Attribute attribute;
+  std::uint8_t code;
+};
+struct ColorRow {
+  Color color;
+  std::uint8_t fg;
+};
+
+// clang-format off
+inline constexpr AttributeRow kAttributes[] = {
+    {Attribute::Reset, 0},     {Attribute::Bold, 1},    {Attribute::Dim, 2},
+    {Attribute::Italic, 3},    {Attribute::Underline, 4}, {Attribute::Blink, 5},
+    {Attribute::Inverse, 7},   {Attribute::Hidden, 8},  {Attribute::Strike, 9},
+};
+inline constexpr ColorRow kColors[] = {
+    {Color::Black, 30},        {Color::Red, 31},           {Color::Green, 32},       {Color::Yellow, 33},
+    {Color::Blue, 34},         {Color::Magenta, 35},       {Color::Cyan, 36},        {Color::White, 37},
+    {Color::Default, 39},
+    {Color::BrightBlack, 90},  {Color::BrightRed, 91},     {Color::BrightGreen, 92}, {Color::BrightYellow, 93},
+    {Color::BrightBlue, 94},   {Color::BrightMagenta, 95}, {Color::BrightCyan, 96},  {Color::BrightWhite, 97},
+};
+// clang-format on
+
+inline constexpr std::size_t kAttributeCount = std::extent_v<decltype(kAttributes)>;
+inline constexpr std::size_t kColorCount = std::extent_v<decltype(kColors)>;
+
+// Rows are looked up by the enumerator's value, so row i must be enumerator i.
+template <typename Row, std::size_t N, typename Key>
+constexpr bool Indexed(const Row (&rows)[N], Key Row::*key) {
+  for (std::size_t i = 0; i < N; ++i) {
+    if (static_cast<std::size_t>(rows[i].*key) != i) return false;
+  }
+  return true;
+}
+static_assert(Indexed(kAttributes, &AttributeRow::attribute) && kAttributeCount == 9);
+static_assert(Indexed(kColors, &ColorRow::color) && kColorCount == 17);
+static_assert(kAttributes[kAttributeCount - 1].attribute == Attribute::Strike);
+static_assert(kColors[kColorCount - 1].color == Color::BrightWhite);
+
+// True for the enumerators themselves, false for any other value of the type.
+constexpr bool Known(Attribute a) { return static_cast<unsigned>(a) < kAttributeCount; }
+constexpr bool Known(Color c) { return static_cast<unsigned>(c) < kColorCount; }
+
+// Only for known values. A background code is the foreground code plus 10.
+constexpr std::uint32_t AttrNum(Attribute a) { return kAttributes[static_cast<unsigned>(a)].code; }
+constexpr std::uint32_t FGNum(Color c) { return kColors[static_cast<unsigned>(c)].fg; }
+constexpr std::uint32_t BGNum(Color c) { return FGNum(c) + 10; }
+
+// clang-format off
+inline void SGRCode(std::uint32_t n) { Sequence s; CSI(s); s.WriteCard(n, 1); s.WriteChar('m'); }
+inline void FGCode(std::uint32_t n) { Sequence s; CSI(s); s.WriteCard(n, 1); s.WriteChar('m'); }
+// clang-format on
+
+}  // namespace detail
+
 // An Attribute or Color that is none of the enumerators (an integer cast to
 // the type) is no rendition: SGR, SetAttr, FG and BG then write nothing at
 // all, rather than a code the caller did not name.
-void SGR(Attribute attribute);                          // CSI code m
-void SGRReset();                                        // CSI 0 m
-void SGRResetBoldDim();                                 // CSI 22 m
-void SGRResetItalic();                                  // CSI 23 m
-void SGRResetUnderline();                               // CSI 24 m
-void SGRResetBlink();                                   // CSI 25 m
-void SGRResetInverse();                                 // CSI 27 m
-void SGRResetHidden();                                  // CSI 28 m
-void SGRResetStrike();                                  // CSI 29 m
-void SetAttr(Attribute attribute, Color fg, Color bg);  // CSI code ; fg code ; bg code m
-void FG(Color color);                                   // CSI fg code m
-void BG(Color color);                                   // CSI bg code m
+// clang-format off
+inline void SGR(Attribute attribute) { if (detail::Known(attribute)) detail::SGRCode(detail::AttrNum(attribute)); }  // CSI code m
+inline void SGRReset() { console::Sequence s; detail::CSI(s); s.WriteString("0m"); }
+inline void SGRResetBoldDim() { console::Sequence s; detail::CSI(s); s.WriteString("22m"); }
+inline void SGRResetItalic() { console::Sequence s; detail::CSI(s); s.WriteString("23m"); }
+inline void SGRResetUnderline() { console::Sequence s; detail::CSI(s); s.WriteString("24m"); }
+inline void SGRResetBlink() { console::Sequence s; detail::CSI(s); s.WriteString("25m"); }
+inline void SGRResetInverse() { console::Sequence s; detail::CSI(s); s.WriteString("27m"); }
+inline void SGRResetHidden() { console::Sequence s; detail::CSI(s); s.WriteString("28m"); }
+inline void SGRResetStrike() { console::Sequence s; detail::CSI(s); s.WriteString("29m"); }
+// CSI code ; fg code ; bg code m
+inline void SetAttr(Attribute attribute, Color fg, Color bg) {
+  if (detail::Known(attribute) && detail::Known(fg) && detail::Known(bg)) { console::Sequence s; detail::CSI(s); s.WriteCard(detail::AttrNum(attribute), 1); s.WriteChar(';'); s.WriteCard(detail::FGNum(fg), 1); s.WriteChar(';'); s.WriteCard(detail::BGNum(bg), 1); s.WriteChar('m'); }
+}
+inline void FG(Color color) { if (detail::Known(color)) detail::FGCode(detail::FGNum(color)); }  // CSI fg code m
+inline void BG(Color color) { if (detail::Known(color)) detail::FGCode(detail::BGNum(color)); }  // CSI bg code m
 
 // Palette index and direct colour; the numbers are not checked against the
 // 0 to 255 that terminals accept.
-void FG256(std::uint32_t index);                                // CSI 38 ; 5 ; index m
-void BG256(std::uint32_t index);                                // CSI 48 ; 5 ; index m
-void FGRGB(std::uint32_t r, std::uint32_t g, std::uint32_t b);  // CSI 38 ; 2 ; r ; g ; b m
-void BGRGB(std::uint32_t r, std::uint32_t g, std::uint32_t b);  // CSI 48 ; 2 ; r ; g ; b m
+inline void FG256(std::uint32_t index) { console::Sequence s; detail::CSI(s); s.WriteString("38;5;"); s.WriteCard(index, 1); s.WriteChar('m'); }
+inline void BG256(std::uint32_t index) { console::Sequence s; detail::CSI(s); s.WriteString("48;5;"); s.WriteCard(index, 1); s.WriteChar('m'); }
+inline void FGRGB(std::uint32_t r, std::uint32_t g, std::uint32_t b) { console::Sequence s; detail::CSI(s); s.WriteString("38;2;"); s.WriteCard(r, 1); s.WriteChar(';'); s.WriteCard(g, 1); s.WriteChar(';'); s.WriteCard(b, 1); s.WriteChar('m'); }
+inline void BGRGB(std::uint32_t r, std::uint32_t g, std::uint32_t b) { console::Sequence s; detail::CSI(s); s.WriteString("48;2;"); s.WriteCard(r, 1); s.WriteChar(';'); s.WriteCard(g, 1); s.WriteChar(';'); s.WriteCard(b, 1); s.WriteChar('m'); }
 
 // ---- Modes, screen buffers, printing ---------------------------------------
 
 // DOS console modes (ESC [ =); 7 is line wrapping.
-void DosMode(std::uint32_t n);       // ESC [ = n h
-void DosModeReset(std::uint32_t n);  // ESC [ = n l
-void WrapOn();                       // ESC [ = 7 h
-void WrapOff();                      // ESC [ = 7 l
+inline void DosMode(std::uint32_t n) { console::Sequence s; detail::CSIe(s); s.WriteCard(n, 1); s.WriteChar('h'); }
+inline void DosModeReset(std::uint32_t n) { console::Sequence s; detail::CSIe(s); s.WriteCard(n, 1); s.WriteChar('l'); }
+inline void WrapOn() { console::Sequence s; detail::CSIe(s); s.WriteString("7h"); }
+inline void WrapOff() { console::Sequence s; detail::CSIe(s); s.WriteString("7l"); }
 
 // DEC private modes (ESC [ ?).
-void CursorInvisible();  // ESC [ ? 25 l
-void CursorVisible();    // ESC [ ? 25 h
-void ScreenSave();       // ESC [ ? 47 h (alternate screen, normal one kept)
-void ScreenRestore();    // ESC [ ? 47 l
-void AltBufferOn();      // ESC [ ? 1049 h (save cursor, alternate screen, cleared)
-void AltBufferOff();     // ESC [ ? 1049 l (normal screen, cursor restored)
+inline void CursorInvisible() { console::Sequence s; detail::CSIq(s); s.WriteString("25l"); }
+inline void CursorVisible() { console::Sequence s; detail::CSIq(s); s.WriteString("25h"); }
+inline void ScreenSave() { console::Sequence s; detail::CSIq(s); s.WriteString("47h"); }  // alternate screen, normal one kept
+inline void ScreenRestore() { console::Sequence s; detail::CSIq(s); s.WriteString("47l"); }
+inline void AltBufferOn() { console::Sequence s; detail::CSIq(s); s.WriteString("1049h"); }  // save cursor, alternate screen, cleared
+inline void AltBufferOff() { console::Sequence s; detail::CSIq(s); s.WriteString("1049l"); }  // normal screen, cursor restored
 
 // Media copy.
-void PrintScreen();  // CSI i
-void PrintLine();    // CSI 1 i
-void StopLog();      // CSI 4 i (printer controller off)
-void StartLog();     // CSI 5 i (printer controller on)
+inline void PrintScreen() { console::Sequence s; detail::CSI(s); s.WriteChar('i'); }
+inline void PrintLine() { console::Sequence s; detail::CSI(s); s.WriteString("1i"); }
+inline void StopLog() { console::Sequence s; detail::CSI(s); s.WriteString("4i"); }  // printer controller off
+inline void StartLog() { console::Sequence s; detail::CSI(s); s.WriteString("5i"); }  // printer controller on
+// clang-format on
 
 // ---- Raw-mode switch of this module (see console::RawModeSwitch) -----------
 

@@ -5,11 +5,12 @@
 // standard output, in call order, before every pause (Delay), before every
 // read of standard input (Read), at program exit, when it is (nearly) full,
 // and by the end of each console call while standard output is in unbuffered
-// mode. A sequence written through a Sequence (below) is one console call:
-// unbuffered, it reaches standard output whole, in one write, when the
-// operation that writes it returns. Nothing on the output path allocates. A failed write is remembered
-// (WriteError) and the output that could not be written is dropped, so that
-// nothing is ever written twice; the demo frame reports it.
+// mode. A sequence written through a Sequence (below), as every dialect
+// operation of fixed shape writes its sequence, is one console call:
+// unbuffered, it reaches standard output whole, in one write, by the time the
+// operation returns. Nothing on the output path allocates. A failed write is
+// remembered (WriteError) and the output that could not be written is
+// dropped, so that nothing is ever written twice; the demo frame reports it.
 //
 // Strings: a string is a character array together with its capacity
 // (std::span). Its text ends at the first NUL or at the end of the array.
@@ -54,18 +55,21 @@ void WriteStringSlow(const char* text, std::size_t length) noexcept;
 void WritePadded(std::uint32_t magnitude, bool negative, std::uint32_t width) noexcept;
 
 // The digits of every number below 1000 (rows, columns, counts and colour
-// components nearly always are), left-aligned in four bytes.
+// components nearly always are), left-aligned, and how many there are.
 inline constexpr std::uint32_t kSmallLimit = 1000;
 struct SmallNumber {
-  char text[4];
+  char digits[3];
+  std::uint8_t length;
 };
+static_assert(sizeof(SmallNumber) == 4);
 inline constexpr auto kSmallNumbers = [] {
   std::array<SmallNumber, kSmallLimit> table{};
   for (std::uint32_t n = 0; n < kSmallLimit; ++n) {
-    char* t = table[n].text;
+    char* t = table[n].digits;
     if (n >= 100) *t++ = static_cast<char>('0' + n / 100);
     if (n >= 10) *t++ = static_cast<char>('0' + n / 10 % 10);
     *t = static_cast<char>('0' + n % 10);
+    table[n].length = static_cast<std::uint8_t>(1 + (n >= 10) + (n >= 100));
   }
   return table;
 }();
@@ -89,15 +93,14 @@ inline unsigned CountDigits(std::uint32_t n) noexcept {
 }
 
 // Writes n in decimal into the buffer at index at; returns the index after
-// it. A small number is one four-byte copy (what follows its digits is
-// scratch, inside the slack), and its length comes from comparisons, so that
-// the next write need not wait for a table load. A larger one goes two
-// digits at a time; it stays inline too, since a call here would make every
-// operation store its fill level before each number.
+// it. A small number is one four-byte copy of its table entry (what follows
+// its digits is scratch, inside the slack), its length from the same entry. A
+// larger one goes two digits at a time; it stays inline too, since a call
+// here would make every operation store its fill level before each number.
 [[gnu::always_inline]] inline std::size_t PutDigits(std::size_t at, std::uint32_t n) noexcept {
   if (n < kSmallLimit) [[likely]] {
-    std::memcpy(buffer + at, kSmallNumbers[n].text, 4);
-    return at + 1 + (n >= 10) + (n >= 100);
+    std::memcpy(buffer + at, &kSmallNumbers[n], 4);
+    return at + kSmallNumbers[n].length;
   }
   const unsigned length = CountDigits(n);
   char* q = buffer + at + length;
@@ -221,12 +224,13 @@ namespace InOut {
 // writers of the same name mean.
 //
 // No check is needed because every console call leaves kSlack bytes free and
-// a Sequence takes at most kMaxBytes of them: that leaves room for the four
-// bytes a number below 1000 is copied as. Every operation that writes through
-// a Sequence has a fixed shape of at most five numbers of at most 11
-// characters (the longest, a ReGIS window or triangle, is 50 bytes); text of
-// unbounded length goes through the free writers. Debug builds assert the
-// bound. While a Sequence is alive, write only through it.
+// a Sequence takes at most kMaxBytes (60) of them, which leaves room for the
+// four bytes a number below 1000 is copied as. Every dialect operation that
+// writes through a Sequence has a fixed shape, with at most four numbers of
+// at most 11 characters each: the longest, a ReGIS window or triangle with
+// four 10-digit coordinates, is 50 bytes. Text of unbounded length goes
+// through the free writers. Debug builds assert the bound. While a Sequence
+// is alive, write only through it.
 class Sequence {
  public:
   static constexpr std::size_t kMaxBytes = detail::kSlack - 4;
