@@ -24,9 +24,9 @@ namespace vtseq::Ansi {
 // The introducers shared by the operations (not part of the interface).
 namespace detail {
 using console::Sequence;
-inline void CSI(Sequence& s) { s.WriteChar('\x1b'); s.WriteChar('['); }
-inline void CSIq(Sequence& s) { s.WriteChar('\x1b'); s.WriteString("[?"); }
-inline void CSIe(Sequence& s) { s.WriteChar('\x1b'); s.WriteString("[="); }
+inline void CSI(Sequence& s) { s.WriteString("\x1b["); }
+inline void CSIq(Sequence& s) { s.WriteString("\x1b[?"); }
+inline void CSIe(Sequence& s) { s.WriteString("\x1b[="); }
 inline void ESC1(Sequence& s, char ch) { s.WriteChar('\x1b'); s.WriteChar(ch); }
 }  // namespace detail
 

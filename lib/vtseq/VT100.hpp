@@ -20,8 +20,8 @@ namespace vtseq::VT100 {
 // The introducers shared by the operations (not part of the interface).
 namespace detail {
 using console::Sequence;
-inline void CSI(Sequence& s) { s.WriteChar('\x1b'); s.WriteChar('['); }
-inline void CSIPriv(Sequence& s) { s.WriteChar('\x1b'); s.WriteString("[?"); }
+inline void CSI(Sequence& s) { s.WriteString("\x1b["); }
+inline void CSIPriv(Sequence& s) { s.WriteString("\x1b[?"); }
 inline void Esc(Sequence& s, char final) { s.WriteChar('\x1b'); s.WriteChar(final); }
 }  // namespace detail
 
