@@ -281,16 +281,20 @@ std::size_t SignalIndex(int sig) noexcept {
 
 extern "C" void OnEndingSignal(int sig) {
   const int savedErrno = errno;
+  const std::size_t i = SignalIndex(sig);
+  // Only when the signal is going to end the program: the output dropped
+  // here, and a Sequence it may have cut short, are never taken up again.
   // Not on SIGPIPE, whose reader is gone, nor on SIGABRT, which may come
   // from inside the output path itself.
   void (*const undo)() = interruptUndo;
-  if (undo != nullptr && sig != SIGPIPE && sig != SIGABRT) {
+  const bool ends =
+      i < kSignalCount && previousActions[i].sa_handler == SIG_DFL && !(previousActions[i].sa_flags & SA_SIGINFO);
+  if (undo != nullptr && ends && sig != SIGPIPE && sig != SIGABRT) {
     detail::out.used = 0;  // never sent: dropped rather than sent half-done
     undo();
     detail::FlushSlow();
   }
   ApplySavedFromSignal(true);
-  const std::size_t i = SignalIndex(sig);
   if (i < kSignalCount && installed[i]) {
     ::sigaction(sig, &previousActions[i], nullptr);
     installed[i] = false;

@@ -3,6 +3,10 @@
 // that signal. A demo that changes nothing writes nothing more.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vtseq/console.hpp>
+
 #include <csignal>
 
 #include "bytes.hpp"
@@ -40,6 +44,35 @@ TEST(Interrupt, ADemoStoppedAtAPausePutsBackWhatItChanged) {
     EXPECT_EQ(run.signal, c.signal) << c.demo;
     EXPECT_EQ(run.err, "") << c.demo;
   }
+}
+
+// A program with a handler of its own goes on after the signal, so its
+// pending output must stay as it was and the undo must not be written.
+TEST(Interrupt, NoUndoWhenTheProgramHandlesTheSignalItself) {
+  int out[2];
+  ASSERT_EQ(::pipe(out), 0);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(out[1], 1);
+    static volatile std::sig_atomic_t handled = 0;
+    std::signal(SIGINT, [](int) { handled = 1; });
+    console::SetInterruptUndo([] { console::WriteString("undo"); });
+    console::WriteString("pending");
+    ::kill(::getpid(), SIGINT);
+    console::WriteString(" and more");
+    console::SetInterruptUndo(nullptr);
+    console::Flush();
+    ::_exit(handled ? 0 : 2);
+  }
+  ::close(out[1]);
+  std::string got;
+  char chunk[256];
+  for (ssize_t n; (n = ::read(out[0], chunk, sizeof chunk)) > 0;) got.append(chunk, static_cast<std::size_t>(n));
+  ::close(out[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the program's own handler must run";
+  EXPECT_EQ(got, "pending and more");
 }
 
 }  // namespace

@@ -378,8 +378,8 @@ class RawModeSwitch {
 void RestoreTerminal() noexcept;
 
 // While undo is set, a signal that ends the program (SIGINT, SIGTERM, SIGHUP,
-// SIGQUIT) first drops the output not yet sent, runs undo and sends what it
-// wrote, so that a program stopped at a pause can put back the terminal
+// SIGQUIT at their default disposition) first drops the output not yet sent,
+// runs undo and sends what it wrote, so that a program stopped at a pause can put back the terminal
 // modes it had changed (a scrolling region, a hidden cursor). undo runs in a
 // signal handler: it may only call the writers and dialect operations.
 // nullptr clears it.
