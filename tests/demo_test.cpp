@@ -74,24 +74,10 @@ TEST_P(DemoOutput, OneWritePerFlushPointWithArguments) {
   std::size_t flushPoints = 0;
   for (const std::string& s : want.segments) flushPoints += s.empty() ? 0 : 1;
 
-  char trace[] = "/tmp/vtseq-strace-XXXXXX";
-  const int fd = ::mkstemp(trace);
-  ASSERT_GE(fd, 0);
-  ::close(fd);
-  Options options;
-  options.env = {"ASAN_OPTIONS=detect_leaks=0"};  // the leak checker cannot run under ptrace
-  options.args = {"-qq", "-e", "trace=write", "-e", "signal=none", "-o", trace, DemoPath(Demo()), "--help", "extra"};
-  const Outcome run = RunProgram("/usr/bin/strace", options);
-  std::ifstream file(trace);
-  std::stringstream text;
-  text << file.rdbuf();
-  ::unlink(trace);
-
-  EXPECT_EQ(Escape(run.Out()), Escape(want.All()));
-  EXPECT_EQ(run.status, 0) << run.err;
-  std::size_t count = 0;
-  for (std::string line; std::getline(text, line);) count += line.rfind("write(1,", 0) == 0 ? 1 : 0;
-  EXPECT_EQ(count, flushPoints) << text.str();
+  const TracedWrites traced = RunTracingWrites(DemoPath(Demo()), {"--help", "extra"});
+  EXPECT_EQ(Escape(traced.run.Out()), Escape(want.All()));
+  EXPECT_EQ(traced.run.status, 0) << traced.run.err;
+  EXPECT_EQ(traced.sizes.size(), flushPoints) << traced.trace;
 }
 
 INSTANTIATE_TEST_SUITE_P(Demos, DemoOutput, ::testing::ValuesIn(ExpectedDemos()),

@@ -300,24 +300,10 @@ TEST(OutputCostSequencesDeathTest, ASequencePastItsBoundStopsADebugBuild) {
 // (the 64 KiB buffer takes 65,473 to 65,536 bytes before it goes out), each
 // but the last a full buffer, and the bytes are exactly the redraw's.
 TEST(OutputCostWrites, RedrawGoesOutInOneWritePerBufferFull) {
-  char trace[] = "/tmp/vtseq-redraw-strace-XXXXXX";
-  const int fd = ::mkstemp(trace);
-  ASSERT_GE(fd, 0);
-  ::close(fd);
-  Options options;
-  options.env = {"ASAN_OPTIONS=detect_leaks=0"};  // the leak checker cannot run under ptrace
-  options.args = {"-qq", "-e", "trace=write", "-e", "signal=none", "-o", trace, VTSEQ_REDRAW_WRITER};
-  const Outcome run = RunProgram("/usr/bin/strace", options);
-  std::ifstream file(trace);
-  std::vector<long> sizes;
-  std::string all;
-  for (std::string line; std::getline(file, line);) {
-    all += line + "\n";
-    const std::size_t result = line.rfind(") = ");
-    if (line.rfind("write(1,", 0) == 0 && result != std::string::npos)
-      sizes.push_back(std::stol(line.substr(result + 4)));
-  }
-  ::unlink(trace);
+  const TracedWrites traced = RunTracingWrites(VTSEQ_REDRAW_WRITER);
+  const Outcome& run = traced.run;
+  const std::vector<long>& sizes = traced.sizes;
+  const std::string& all = traced.trace;
 
   ASSERT_EQ(run.status, 0) << run.err;
   const std::string out = run.Out(), want = RedrawBytes();

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <fstream>
 #include <stdexcept>
 
 namespace vtseq::test {
@@ -15,6 +17,29 @@ std::string Outcome::Out() const {
   std::string all;
   for (const Piece& p : pieces) all += p.bytes;
   return all;
+}
+
+TracedWrites RunTracingWrites(const std::string& path, const std::vector<std::string>& args) {
+  char trace[] = "/tmp/vtseq-strace-XXXXXX";
+  const int fd = ::mkstemp(trace);
+  if (fd < 0) throw std::runtime_error("mkstemp failed");
+  ::close(fd);
+  Options options;
+  options.env = {"ASAN_OPTIONS=detect_leaks=0"};  // the leak checker cannot run under ptrace
+  options.args = {"-qq", "-e", "trace=write", "-e", "signal=none", "-o", trace, path};
+  options.args.insert(options.args.end(), args.begin(), args.end());
+  TracedWrites traced;
+  traced.run = RunProgram("/usr/bin/strace", options);
+  std::ifstream file(trace);
+  for (std::string line; std::getline(file, line);) {
+    traced.trace += line + "\n";
+    // write(1, "...", 15)      = 15: strace pads before the result.
+    const std::size_t result = line.rfind("= ");
+    if (line.rfind("write(1,", 0) == 0 && result != std::string::npos)
+      traced.sizes.push_back(std::strtol(line.c_str() + result + 2, nullptr, 10));
+  }
+  ::unlink(trace);
+  return traced;
 }
 
 std::string DemoPath(const std::string& name) { return std::string(VTSEQ_DEMO_DIR) + "/" + name; }

@@ -43,6 +43,16 @@ struct Options {
 // Runs path; throws std::runtime_error when it cannot be started.
 Outcome RunProgram(const std::string& path, const Options& options = {});
 
+// Runs path with args under strace, watching write(2): the outcome, and the
+// size each write to standard output returned (-1 for a failed one), in
+// order. trace holds strace's own log, for failure messages.
+struct TracedWrites {
+  Outcome run;
+  std::vector<long> sizes;
+  std::string trace;
+};
+TracedWrites RunTracingWrites(const std::string& path, const std::vector<std::string>& args = {});
+
 // The path of a demo program built beside the tests.
 std::string DemoPath(const std::string& name);
 
