@@ -4,20 +4,10 @@
 #include <vtseq/VT100.hpp>
 #include <vtseq/console.hpp>
 
-#include <cstddef>
-
 #include "frame.hpp"
 
 using namespace vtseq;
 using namespace vtseq::console;
-
-// One row of the script: the sequence, its label, a line end.
-template <std::size_t N>
-static void Row(void (*op)(), const char (&label)[N]) {
-  op();
-  WriteString(label);
-  WriteLn();
-}
 
 static void Script() {
   VT100::ClearScreen();
@@ -25,20 +15,20 @@ static void Script() {
   WriteString("--- VT100 Charset test ---");
   WriteLn();
 
-  Row(VT100::SetUK_G0, "SetUK_G0");
-  Row(VT100::SetUS_G0, "SetUS_G0");
-  Row(VT100::SetGraphics_G0, "SetGraphics_G0");
-  Row(VT100::SetAlt_G0, "SetAlt_G0");
-  Row(VT100::SetAltGraph_G0, "SetAltGraph_G0");
-  Row(VT100::SetUK_G1, "SetUK_G1");
-  Row(VT100::SetUS_G1, "SetUS_G1");
-  Row(VT100::SetGraphics_G1, "SetGraphics_G1");
-  Row(VT100::SetAlt_G1, "SetAlt_G1");
-  Row(VT100::SetAltGraph_G1, "SetAltGraph_G1");
-  Row(VT100::Shift2, "Shift2 (SS2)");
-  Row(VT100::Shift3, "Shift3 (SS3)");
+  demo::Row(VT100::SetUK_G0, "SetUK_G0");
+  demo::Row(VT100::SetUS_G0, "SetUS_G0");
+  demo::Row(VT100::SetGraphics_G0, "SetGraphics_G0");
+  demo::Row(VT100::SetAlt_G0, "SetAlt_G0");
+  demo::Row(VT100::SetAltGraph_G0, "SetAltGraph_G0");
+  demo::Row(VT100::SetUK_G1, "SetUK_G1");
+  demo::Row(VT100::SetUS_G1, "SetUS_G1");
+  demo::Row(VT100::SetGraphics_G1, "SetGraphics_G1");
+  demo::Row(VT100::SetAlt_G1, "SetAlt_G1");
+  demo::Row(VT100::SetAltGraph_G1, "SetAltGraph_G1");
+  demo::Row(VT100::Shift2, "Shift2 (SS2)");
+  demo::Row(VT100::Shift3, "Shift3 (SS3)");
   VT100::SetUS_G0();
-  Row(VT100::SetUS_G1, "back to US ASCII");
+  demo::Row(VT100::SetUS_G1, "back to US ASCII");
 
   WriteString("--- end Charset ---");
   WriteLn();

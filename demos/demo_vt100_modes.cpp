@@ -6,20 +6,10 @@
 #include <vtseq/VT52.hpp>
 #include <vtseq/console.hpp>
 
-#include <cstddef>
-
 #include "frame.hpp"
 
 using namespace vtseq;
 using namespace vtseq::console;
-
-// One row of the script: the mode sequence, its label, a line end.
-template <std::size_t N>
-static void Row(void (*mode)(), const char (&label)[N]) {
-  mode();
-  WriteString(label);
-  WriteLn();
-}
 
 static void Script() {
   VT100::ClearScreen();
@@ -27,35 +17,35 @@ static void Script() {
   WriteString("--- VT100 Modes test ---");
   WriteLn();
 
-  Row(VT100::SetNewLine, "SetNewLine ");
-  Row(VT100::ResetNewLine, "ResetNewLine");
-  Row(VT100::SetAppCursorKeys, "SetAppCursorKeys");
-  Row(VT100::SetCursorKeys, "SetCursorKeys");
-  Row(VT100::SetANSI, "SetANSI");
-  Row(VT100::SetVT52, "SetVT52 (careful: terminal may switch!)");
+  demo::Row(VT100::SetNewLine, "SetNewLine ");
+  demo::Row(VT100::ResetNewLine, "ResetNewLine");
+  demo::Row(VT100::SetAppCursorKeys, "SetAppCursorKeys");
+  demo::Row(VT100::SetCursorKeys, "SetCursorKeys");
+  demo::Row(VT100::SetANSI, "SetANSI");
+  demo::Row(VT100::SetVT52, "SetVT52 (careful: terminal may switch!)");
   // A terminal now in VT52 mode cannot read CSI ? 2 h: it would show the
   // rest of the script as garbage and stay in VT52 mode after the program.
   // ESC < brings it back to ANSI mode, and a terminal that stayed in ANSI
   // mode ignores it.
   VT52::EnterAnsi();
   VT100::SetANSI();
-  Row(VT100::Set132Columns, "Set132Columns");
+  demo::Row(VT100::Set132Columns, "Set132Columns");
   Delay(300);
-  Row(VT100::Set80Columns, "Set80Columns");
-  Row(VT100::SetSmoothScroll, "SetSmoothScroll");
-  Row(VT100::SetJumpScroll, "SetJumpScroll");
-  Row(VT100::SetReverseScreen, "SetReverseScreen");
+  demo::Row(VT100::Set80Columns, "Set80Columns");
+  demo::Row(VT100::SetSmoothScroll, "SetSmoothScroll");
+  demo::Row(VT100::SetJumpScroll, "SetJumpScroll");
+  demo::Row(VT100::SetReverseScreen, "SetReverseScreen");
   Delay(300);
-  Row(VT100::SetNormalScreen, "SetNormalScreen");
-  Row(VT100::SetRelativeOrigin, "SetRelativeOrigin");
-  Row(VT100::SetAbsoluteOrigin, "SetAbsoluteOrigin");
-  Row(VT100::SetAutoWrap, "SetAutoWrap");
-  Row(VT100::ResetAutoWrap, "ResetAutoWrap");
+  demo::Row(VT100::SetNormalScreen, "SetNormalScreen");
+  demo::Row(VT100::SetRelativeOrigin, "SetRelativeOrigin");
+  demo::Row(VT100::SetAbsoluteOrigin, "SetAbsoluteOrigin");
+  demo::Row(VT100::SetAutoWrap, "SetAutoWrap");
+  demo::Row(VT100::ResetAutoWrap, "ResetAutoWrap");
   VT100::SetAutoWrap();
-  Row(VT100::SetAutoRepeat, "SetAutoRepeat");
-  Row(VT100::ResetAutoRepeat, "ResetAutoRepeat");
-  Row(VT100::SetInterlace, "SetInterlace");
-  Row(VT100::ResetInterlace, "ResetInterlace");
+  demo::Row(VT100::SetAutoRepeat, "SetAutoRepeat");
+  demo::Row(VT100::ResetAutoRepeat, "ResetAutoRepeat");
+  demo::Row(VT100::SetInterlace, "SetInterlace");
+  demo::Row(VT100::ResetInterlace, "ResetInterlace");
 
   WriteString("--- end Modes ---");
   WriteLn();

@@ -1,6 +1,10 @@
 // The frame every demonstration program runs in.
 #pragma once
 
+#include <vtseq/console.hpp>
+
+#include <cstddef>
+
 namespace vtseq::demo {
 
 // Runs script once and returns the program's exit status: 0 for a normal
@@ -15,5 +19,14 @@ namespace vtseq::demo {
 // say, undo's sequences are written before the program ends
 // (console::SetInterruptUndo).
 int Run(const char* program, void (*script)(), void (*undo)() = nullptr) noexcept;
+
+// One row of a script that is a table of calls and labels: the call, its
+// label, a line end.
+template <std::size_t N>
+void Row(void (*call)(), const char (&label)[N]) {
+  call();
+  console::WriteString(label);
+  console::WriteLn();
+}
 
 }  // namespace vtseq::demo

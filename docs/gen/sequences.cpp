@@ -5,21 +5,18 @@
 // what the table shows.
 //
 //   vtseq_sequences [file]    (standard output without a file)
-#include <sys/mman.h>
-#include <unistd.h>
 #include <vtseq/Ansi.hpp>
 #include <vtseq/Regis.hpp>
 #include <vtseq/VT100.hpp>
 #include <vtseq/VT52.hpp>
 #include <vtseq/console.hpp>
 
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "capture.hpp"
 #include "tokens.hpp"
 
 namespace {
@@ -321,28 +318,6 @@ Module RegisRows() {
 }
 // clang-format on
 
-// The bytes that run writes to standard output, which meanwhile goes to a
-// memory file.
-std::string Capture(void (*run)()) {
-  vtseq::console::Flush();
-  const int file = ::memfd_create("vtseq-sequences", 0);
-  const int saved = ::dup(1);
-  if (file < 0 || saved < 0 || ::dup2(file, 1) < 0) {
-    std::perror("vtseq_sequences: cannot redirect standard output");
-    std::exit(1);
-  }
-  run();
-  vtseq::console::Flush();
-  ::dup2(saved, 1);
-  ::close(saved);
-  std::string bytes;
-  char chunk[4096];
-  ::lseek(file, 0, SEEK_SET);
-  for (ssize_t n; (n = ::read(file, chunk, sizeof chunk)) > 0;) bytes.append(chunk, static_cast<std::size_t>(n));
-  ::close(file);
-  return bytes;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -374,7 +349,7 @@ int main(int argc, char** argv) {
     doc += module.intro;
     doc += "\n\n| Call | Arguments | Bytes written | Control function |\n|---|---|---|---|\n";
     for (const Row& row : module.rows) {
-      const std::string bytes = Capture(row.run);
+      const std::string bytes = vtseq::test::Capture(row.run);
       doc += "| `";
       doc += module.name;
       doc += "::";

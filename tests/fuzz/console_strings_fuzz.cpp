@@ -19,6 +19,7 @@
 
 #include "check.hpp"
 #include "input.hpp"
+#include "output.hpp"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -165,17 +166,10 @@ std::uint32_t Position(Input& in, std::size_t length) {
   }
 }
 
-// What WriteString writes: the console hands its buffer here instead of
-// writing it to standard output.
-std::string written;
-
-void Drain(const char* data, std::size_t size) noexcept { written.append(data, size); }
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool hooked = (console::SetDrainHook(Drain), true);
-  (void)hooked;
+  std::string& written = vtseq::fuzz::ConsoleOutput();
   Input in(data, size);
   std::array<Str, 3> pool;
   for (Str& s : pool) Fill(s, in);

@@ -17,6 +17,7 @@
 
 #include "check.hpp"
 #include "cursor_report.hpp"
+#include "output.hpp"
 
 namespace {
 
@@ -55,17 +56,10 @@ std::string RowColModel(const std::uint8_t* data, const std::uint8_t* r) {
   return "Row=" + std::to_string(CardModel(row)) + " Col=" + std::to_string(CardModel(col)) + "\n";
 }
 
-// What a run writes: the console hands its buffer here instead of writing
-// it to standard output.
-std::string written;
-
-void Drain(const char* data, std::size_t size) noexcept { written.append(data, size); }
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool hooked = (console::SetDrainHook(Drain), true);
-  (void)hooked;
+  std::string& written = vtseq::fuzz::ConsoleOutput();
   static vtseq::demo::CursorReport report;
   std::memset(&report, 0, sizeof report);
   next = data;

@@ -1,0 +1,21 @@
+// What a fuzz target's console calls write, kept in memory: from the first
+// call on, the console hands every flush here instead of writing it to
+// standard output.
+#pragma once
+
+#include <vtseq/console.hpp>
+
+#include <cstddef>
+#include <string>
+
+namespace vtseq::fuzz {
+
+inline std::string& ConsoleOutput() {
+  static std::string written;
+  static const bool hooked =
+      (console::SetDrainHook([](const char* data, std::size_t size) noexcept { written.append(data, size); }), true);
+  (void)hooked;
+  return written;
+}
+
+}  // namespace vtseq::fuzz
