@@ -1,196 +1,15 @@
-#include <vtseq/console.hpp>
+// The raw-mode switches' registry, the signal handlers that put the terminal
+// back, and the guard that restores it at program exit.
+#include "internal.hpp"
 
-#include <unistd.h>
+#include <termios.h>
 
-#include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <ctime>
+#include <csignal>
 #include <iterator>
 
 namespace vtseq::console {
-
-namespace detail {
-
-alignas(64) char buffer[kBufferSize];
-constinit Output out{0, kBufferSize - kSlack};
-
-namespace {
-
-constexpr std::size_t kBufferedLimit = kBufferSize - kSlack;
-
-int writeError = 0;
-DrainHook drainHook = nullptr;
-
-// Writes all of [data, data + size) to fd, retrying partial writes and EINTR.
-// Returns 0 or the errno of the failure.
-int WriteAll(int fd, const char* data, std::size_t size) noexcept {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return 0;
-}
-
-}  // namespace
-
-void FlushSlow() noexcept {
-  const std::size_t size = out.used;
-  out.used = 0;
-  if (size == 0) return;
-  if (drainHook != nullptr) {
-    drainHook(buffer, size);
-    return;
-  }
-  if (writeError != 0) return;
-  writeError = WriteAll(1, buffer, size);
-}
-
-void WriteStringSlow(const char* text, std::size_t length) noexcept {
-  while (length > 0) {
-    const std::size_t n = std::min(kBufferSize - out.used, length);
-    std::memcpy(buffer + out.used, text, n);
-    out.used += n;
-    text += n;
-    length -= n;
-    if (out.used == kBufferSize) FlushSlow();
-  }
-  Settle(out.used);
-}
-
-void WritePadded(std::uint32_t magnitude, bool negative, std::uint32_t width) noexcept {
-  const std::uint32_t used = CountDigits(magnitude) + (negative ? 1u : 0u);
-  for (std::uint32_t blanks = width > used ? width - used : 0; blanks > 0;) {
-    const std::size_t n = std::min<std::size_t>(blanks, kBufferedLimit - out.used);
-    std::memset(buffer + out.used, ' ', n);
-    out.used += n;
-    blanks -= static_cast<std::uint32_t>(n);
-    if (blanks > 0) FlushSlow();
-  }
-  std::size_t at = out.used;
-  if (negative) buffer[at++] = '-';
-  Settle(PutDigits(at, magnitude));
-}
-
-}  // namespace detail
-
-void Flush() noexcept { detail::FlushSlow(); }
-
-void SetDrainHook(DrainHook hook) noexcept {
-  detail::FlushSlow();
-  detail::drainHook = hook;
-}
-
-int WriteError() noexcept { return detail::writeError; }
-
-// ---- Input -----------------------------------------------------------------
-
-bool Read(char& ch) noexcept {
-  Flush();
-  for (;;) {
-    char c;
-    const ssize_t n = ::read(StdIn, &c, 1);
-    if (n == 1) {
-      ch = c;
-      return true;
-    }
-    if (n < 0 && errno == EINTR) continue;
-    return false;
-  }
-}
-
-// ---- Fixed-capacity strings ------------------------------------------------
-
-namespace {
-
-// Ends the text at length when there is room for a NUL.
-void Terminate(std::span<char> s, std::size_t length) noexcept {
-  if (length < s.size()) s[length] = '\0';
-}
-
-}  // namespace
-
-std::size_t Length(std::span<const char> s) noexcept { return detail::TextLength(s); }
-
-void Append(std::span<const char> source, std::span<char> destination) noexcept {
-  const std::size_t have = detail::TextLength(destination);
-  const std::size_t add = std::min(detail::TextLength(source), destination.size() - have);
-  if (add != 0) std::memmove(destination.data() + have, source.data(), add);
-  Terminate(destination, have + add);
-}
-
-void Concat(std::span<const char> first, std::span<const char> second, std::span<char> destination) noexcept {
-  const std::size_t capacity = destination.size();
-  const std::size_t firstLength = std::min(detail::TextLength(first), capacity);
-  const std::size_t secondLength = std::min(detail::TextLength(second), capacity - firstLength);
-  // The second text goes to its place first: when destination is first, that
-  // leaves first's text untouched; when it is second, first's copy cannot
-  // overwrite text still to be moved.
-  if (secondLength != 0) std::memmove(destination.data() + firstLength, second.data(), secondLength);
-  if (firstLength != 0) std::memmove(destination.data(), first.data(), firstLength);
-  Terminate(destination, firstLength + secondLength);
-}
-
-void Delete(std::span<char> s, std::uint32_t start, std::uint32_t count) noexcept {
-  const std::size_t length = detail::TextLength(s);
-  if (start >= length || count == 0) return;
-  const std::size_t removed = std::min<std::size_t>(count, length - start);
-  std::memmove(s.data() + start, s.data() + start + removed, length - start - removed);
-  s[length - removed] = '\0';
-}
-
-void StrToCard(std::span<const char> s, std::uint32_t& n) noexcept {
-  const std::size_t length = detail::TextLength(s);
-  std::uint64_t value = 0;
-  for (std::size_t i = 0; i < length && s[i] >= '0' && s[i] <= '9'; ++i) {
-    value = std::min<std::uint64_t>(value * 10 + static_cast<unsigned>(s[i] - '0'), 0xFFFFFFFFu);
-  }
-  n = static_cast<std::uint32_t>(value);
-}
-
-// ---- Terminal attributes ---------------------------------------------------
-
-Termios InitTermios() noexcept { return Termios{}; }
-
-int tcgetattr(int fd, Termios& term) noexcept { return ::tcgetattr(fd, &term); }
-
-int tcsetattr(int fd, int when, const Termios& term) noexcept { return ::tcsetattr(fd, when, &term); }
-
-int tcsflush() noexcept { return TCSAFLUSH; }
-
-void UnBufferedMode(int fd, bool /*input*/) noexcept {
-  if (fd == 0) {
-    Termios t;
-    if (::tcgetattr(0, &t) != 0) return;
-    t.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL);
-    t.c_lflag |= ISIG;
-    t.c_cc[VMIN] = 1;
-    t.c_cc[VTIME] = 0;
-    ::tcsetattr(0, TCSANOW, &t);
-  } else if (fd == 1) {
-    Flush();
-    detail::out.limit = 0;
-  }
-}
-
-void BufferedMode(int fd, bool /*input*/) noexcept {
-  if (fd == 0) {
-    Termios t;
-    if (::tcgetattr(0, &t) != 0) return;
-    t.c_lflag |= ICANON | ECHO;
-    ::tcsetattr(0, TCSANOW, &t);
-  } else if (fd == 1) {
-    Flush();
-    detail::out.limit = detail::kBufferedLimit;
-  }
-}
-
-// ---- Raw-mode switch -------------------------------------------------------
 
 // The signal handlers reach the switches' private state through this.
 struct SwitchAccess {
@@ -351,15 +170,6 @@ void UpdateHandlers() noexcept {
   }
 }
 
-// Flushes output and restores the terminal when the program exits, however
-// it gets there (return from main or exit()).
-struct ExitGuard {
-  ~ExitGuard() {
-    RestoreTerminal();
-    Flush();
-  }
-} exitGuard;
-
 }  // namespace
 
 void RawModeSwitch::Unbuffered() noexcept {
@@ -393,28 +203,14 @@ void RestoreTerminal() noexcept {
   ForEachHolderNewestFirst([](RawModeSwitch& s) { s.Buffered(); });
 }
 
+void detail::AtExit() noexcept {
+  RestoreTerminal();
+  Flush();
+}
+
 void SetInterruptUndo(void (*undo)()) noexcept {
   interruptUndo = undo;
   UpdateHandlers();
-}
-
-// ---- Time and errors -------------------------------------------------------
-
-void Delay(std::uint32_t ms) noexcept {
-  Flush();
-  timespec left{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
-  while (::nanosleep(&left, &left) != 0 && errno == EINTR) {
-  }
-}
-
-void ReportError(const char* program, const char* what) noexcept {
-  char line[512];
-  std::size_t n = 0;
-  for (const char* part : {program, ": ", what}) {
-    for (; *part != '\0' && n < sizeof line - 1; ++part) line[n++] = *part;
-  }
-  line[n++] = '\n';
-  detail::WriteAll(2, line, n);
 }
 
 }  // namespace vtseq::console

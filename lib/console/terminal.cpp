@@ -1,0 +1,43 @@
+// Terminal attributes and the buffering of standard output.
+#include "internal.hpp"
+
+#include <termios.h>
+
+namespace vtseq::console {
+
+Termios InitTermios() noexcept { return Termios{}; }
+
+int tcgetattr(int fd, Termios& term) noexcept { return ::tcgetattr(fd, &term); }
+
+int tcsetattr(int fd, int when, const Termios& term) noexcept { return ::tcsetattr(fd, when, &term); }
+
+int tcsflush() noexcept { return TCSAFLUSH; }
+
+void UnBufferedMode(int fd, bool /*input*/) noexcept {
+  if (fd == 0) {
+    Termios t;
+    if (::tcgetattr(0, &t) != 0) return;
+    t.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL);
+    t.c_lflag |= ISIG;
+    t.c_cc[VMIN] = 1;
+    t.c_cc[VTIME] = 0;
+    ::tcsetattr(0, TCSANOW, &t);
+  } else if (fd == 1) {
+    Flush();
+    detail::out.limit = 0;
+  }
+}
+
+void BufferedMode(int fd, bool /*input*/) noexcept {
+  if (fd == 0) {
+    Termios t;
+    if (::tcgetattr(0, &t) != 0) return;
+    t.c_lflag |= ICANON | ECHO;
+    ::tcsetattr(0, TCSANOW, &t);
+  } else if (fd == 1) {
+    Flush();
+    detail::out.limit = detail::kBufferedLimit;
+  }
+}
+
+}  // namespace vtseq::console

@@ -1,0 +1,262 @@
+// Console output: every writer appends to one fixed 64 KiB buffer. The buffer
+// goes to standard output, in call order, before every pause (Delay), before
+// every read of standard input (Read), at program exit, when it is (nearly)
+// full, and by the end of each console call while standard output is in
+// unbuffered mode. A sequence written through a Sequence (below), as every
+// dialect operation of fixed shape writes its sequence, is one console call:
+// unbuffered, it reaches standard output whole, in one write, by the time the
+// operation returns. Nothing on the output path allocates. A failed write is
+// remembered (WriteError) and the output that could not be written is
+// dropped, so that nothing is ever written twice; the demo frame reports it.
+#pragma once
+
+#include <array>
+#include <cassert>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <span>
+
+namespace vtseq::console {
+
+namespace detail {
+
+inline constexpr std::size_t kBufferSize = 64 * 1024;
+// Every call leaves at least this many free bytes at the end of the buffer,
+// so a character, a number (at most 11 bytes) or a whole Sequence needs no
+// capacity check.
+inline constexpr std::size_t kSlack = 64;
+
+// The fill level is an index into the buffer, not a pointer: a byte stored
+// into the buffer array then cannot be taken for a store into `out`, so the
+// compiler keeps the index in a register across the inlined calls of one
+// operation and writes it back once.
+struct Output {
+  std::size_t used;   // bytes waiting in the buffer
+  std::size_t limit;  // the buffer is flushed as soon as used passes this
+};
+
+extern char buffer[kBufferSize];
+extern Output out;
+
+void FlushSlow() noexcept;
+void WriteStringSlow(const char* text, std::size_t length) noexcept;
+void WritePadded(std::uint32_t magnitude, bool negative, std::uint32_t width) noexcept;
+
+// The digits of every number below 1000 (rows, columns, counts and colour
+// components nearly always are), left-aligned, and how many there are.
+inline constexpr std::uint32_t kSmallLimit = 1000;
+struct SmallNumber {
+  char digits[3];
+  std::uint8_t length;
+};
+static_assert(sizeof(SmallNumber) == 4);
+inline constexpr auto kSmallNumbers = [] {
+  std::array<SmallNumber, kSmallLimit> table{};
+  for (std::uint32_t n = 0; n < kSmallLimit; ++n) {
+    char* t = table[n].digits;
+    if (n >= 100) *t++ = static_cast<char>('0' + n / 100);
+    if (n >= 10) *t++ = static_cast<char>('0' + n / 10 % 10);
+    *t = static_cast<char>('0' + n % 10);
+    table[n].length = static_cast<std::uint8_t>(1 + (n >= 10) + (n >= 100));
+  }
+  return table;
+}();
+
+inline constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+inline unsigned CountDigits(std::uint32_t n) noexcept {
+  if (n < 10) return 1;
+  if (n < 100) return 2;
+  if (n < 1000) return 3;
+  if (n < 10000) return 4;
+  if (n < 100000) return 5;
+  if (n < 1000000) return 6;
+  if (n < 10000000) return 7;
+  if (n < 100000000) return 8;
+  if (n < 1000000000) return 9;
+  return 10;
+}
+
+// Writes n in decimal into the buffer at index at; returns the index after
+// it. A small number is one four-byte copy of its table entry (what follows
+// its digits is scratch, inside the slack), its length from the same entry. A
+// larger one goes two digits at a time; it stays inline too, since a call
+// here would make every operation store its fill level before each number.
+[[gnu::always_inline]] inline std::size_t PutDigits(std::size_t at, std::uint32_t n) noexcept {
+  if (n < kSmallLimit) [[likely]] {
+    std::memcpy(buffer + at, &kSmallNumbers[n], 4);
+    return at + kSmallNumbers[n].length;
+  }
+  const unsigned length = CountDigits(n);
+  char* q = buffer + at + length;
+  while (n >= 100) {
+    const unsigned pair = n % 100;
+    n /= 100;
+    q -= 2;
+    std::memcpy(q, &kDigitPairs[pair * 2], 2);
+  }
+  if (n >= 10) {
+    std::memcpy(q - 2, &kDigitPairs[n * 2], 2);
+  } else {
+    q[-1] = static_cast<char>('0' + n);
+  }
+  return at + length;
+}
+
+// Ends every console call, with used the new fill level: flushes when the
+// buffer is nearly full, or at once in unbuffered mode (there the limit is
+// 0). The fill level is stored in each branch, not once before the test:
+// then, in an operation made of several inlined calls, each call's store is
+// overwritten by the next call's on both paths, and only the last one is
+// left.
+[[gnu::always_inline]] inline void Settle(std::size_t used) noexcept {
+  if (used > out.limit) [[unlikely]] {
+    out.used = used;
+    FlushSlow();
+  } else {
+    out.used = used;
+  }
+}
+
+// An empty span may have no storage at all (data() is null), which memchr
+// and memcpy must not be given, even with a size of 0.
+[[gnu::always_inline]] inline std::size_t TextLength(std::span<const char> s) noexcept {
+  if (s.empty()) return 0;
+  const void* nul = std::memchr(s.data(), '\0', s.size());
+  return nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - s.data()) : s.size();
+}
+
+}  // namespace detail
+
+// ---- Writers ---------------------------------------------------------------
+
+// Writes the byte ch.
+[[gnu::always_inline]] inline void WriteChar(char ch) noexcept {
+  const std::size_t at = detail::out.used;
+  detail::buffer[at] = ch;
+  detail::Settle(at + 1);
+}
+
+// Writes the text of s (up to its first NUL), without the NUL.
+[[gnu::always_inline]] inline void WriteString(std::span<const char> s) noexcept {
+  const std::size_t length = detail::TextLength(s);
+  if (length <= detail::kSlack) {
+    const std::size_t at = detail::out.used;
+    if (length != 0) std::memcpy(detail::buffer + at, s.data(), length);
+    detail::Settle(at + length);
+  } else {
+    detail::WriteStringSlow(s.data(), length);
+  }
+}
+
+// Writes a line end (a single line feed).
+[[gnu::always_inline]] inline void WriteLn() noexcept { WriteChar('\n'); }
+
+// Writes n in decimal, right-aligned in width columns with leading blanks;
+// never cut when it is wider than width.
+[[gnu::always_inline]] inline void WriteCard(std::uint32_t n, std::uint32_t width) noexcept {
+  if (width <= 1) {
+    detail::Settle(detail::PutDigits(detail::out.used, n));
+  } else {
+    detail::WritePadded(n, false, width);
+  }
+}
+
+// As WriteCard, with a minus sign before a negative n (counted in width).
+[[gnu::always_inline]] inline void WriteInt(std::int32_t n, std::uint32_t width) noexcept {
+  const bool negative = n < 0;
+  const std::uint32_t magnitude = negative ? 0u - static_cast<std::uint32_t>(n) : static_cast<std::uint32_t>(n);
+  if (width <= 1) {
+    std::size_t at = detail::out.used;
+    if (negative) detail::buffer[at++] = '-';
+    detail::Settle(detail::PutDigits(at, magnitude));
+  } else {
+    detail::WritePadded(magnitude, negative, width);
+  }
+}
+
+// Sends everything buffered to standard output now.
+void Flush() noexcept;
+
+// The errno of the first failed write to standard output, or 0. After a
+// failure, further output is dropped instead of being retried.
+int WriteError() noexcept;
+
+// For measuring the writers without the system call: while a hook is set,
+// every flush hands the buffered bytes to it instead of writing them to
+// standard output (and WriteError stays as it was). Setting or clearing the
+// hook first flushes what is pending to where it was going. nullptr, the
+// default, means standard output.
+using DrainHook = void (*)(const char* data, std::size_t size) noexcept;
+void SetDrainHook(DrainHook hook) noexcept;
+
+// The second text writer. It writes to standard output through the same
+// buffer, so its output and that of the writers above stay in call order.
+namespace InOut {
+[[gnu::always_inline]] inline void Write(char ch) noexcept { console::WriteChar(ch); }
+[[gnu::always_inline]] inline void WriteString(std::span<const char> s) noexcept { console::WriteString(s); }
+[[gnu::always_inline]] inline void WriteLn() noexcept { console::WriteLn(); }
+[[gnu::always_inline]] inline void WriteCard(std::uint32_t n, std::uint32_t width) noexcept {
+  console::WriteCard(n, width);
+}
+}  // namespace InOut
+
+// A writer for one control sequence: it takes the fill level once, appends
+// without a capacity check, and settles once when it goes out of scope
+// (flushing when the buffer is nearly full, or at once in unbuffered mode).
+// So a sequence costs one capacity test instead of one per piece, and in
+// unbuffered mode it goes out in one write. The members mean what the free
+// writers of the same name mean.
+//
+// No check is needed because every console call leaves kSlack bytes free and
+// a Sequence takes at most kMaxBytes (60) of them, which leaves room for the
+// four bytes a number below 1000 is copied as. Every dialect operation that
+// writes through a Sequence has a fixed shape, with at most four numbers of
+// at most 11 characters each: the longest, a ReGIS window or triangle with
+// four 10-digit coordinates, is 50 bytes. Text of unbounded length goes
+// through the free writers. Debug builds assert the bound. While a Sequence
+// is alive, write only through it.
+class Sequence {
+ public:
+  static constexpr std::size_t kMaxBytes = detail::kSlack - 4;
+
+  [[gnu::always_inline]] Sequence() noexcept : start_(detail::out.used), at_(start_) {}
+  Sequence(const Sequence&) = delete;
+  Sequence& operator=(const Sequence&) = delete;
+  [[gnu::always_inline]] ~Sequence() {
+    assert(at_ - start_ <= kMaxBytes && "a Sequence is longer than the buffer's slack");
+    detail::Settle(at_);
+  }
+
+  [[gnu::always_inline]] void WriteChar(char ch) noexcept { detail::buffer[at_++] = ch; }
+
+  // A constant piece: the whole string literal, without its closing NUL (and
+  // so without one inside).
+  template <std::size_t N>
+  [[gnu::always_inline]] void WriteString(const char (&piece)[N]) noexcept {
+    static_assert(N >= 1 && N - 1 <= kMaxBytes);
+    std::memcpy(detail::buffer + at_, piece, N - 1);
+    at_ += N - 1;
+  }
+
+  // Numbers without padding only: width must be 0 or 1.
+  [[gnu::always_inline]] void WriteCard(std::uint32_t n, [[maybe_unused]] std::uint32_t width) noexcept {
+    assert(width <= 1 && "a Sequence writes numbers without padding");
+    at_ = detail::PutDigits(at_, n);
+  }
+  [[gnu::always_inline]] void WriteInt(std::int32_t n, [[maybe_unused]] std::uint32_t width) noexcept {
+    assert(width <= 1 && "a Sequence writes numbers without padding");
+    if (n < 0) detail::buffer[at_++] = '-';
+    at_ = detail::PutDigits(at_, n < 0 ? 0u - static_cast<std::uint32_t>(n) : static_cast<std::uint32_t>(n));
+  }
+
+ private:
+  std::size_t start_;
+  std::size_t at_;
+};
+
+}  // namespace vtseq::console

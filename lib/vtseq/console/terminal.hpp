@@ -1,0 +1,37 @@
+// Terminal attributes of standard input and the buffering of standard output.
+#pragma once
+
+#include <termios.h>
+
+namespace vtseq::console {
+
+// A terminal-attribute record.
+using Termios = ::termios;
+
+// The descriptor of standard input.
+inline constexpr int StdIn = 0;
+
+// A new, zeroed terminal-attribute record.
+Termios InitTermios() noexcept;
+
+// Reads the attributes of fd into term; -1 on failure.
+int tcgetattr(int fd, Termios& term) noexcept;
+
+// Applies term to fd with the when-code when; returns what the system does.
+int tcsetattr(int fd, int when, const Termios& term) noexcept;
+
+// The when-code that applies attributes after pending output has been sent
+// and drops unread input (TCSAFLUSH).
+int tcsflush() noexcept;
+
+// fd 0: non-canonical, unechoed input, one character at a time (VMIN 1,
+// VTIME 0); signal keys keep working (ISIG stays on), so Ctrl-C still ends a
+// program that waits for input. Nothing happens when fd 0 is not a terminal.
+// fd 1: output reaches standard output by the end of every console call.
+// input is always true; other descriptors are left alone.
+void UnBufferedMode(int fd, bool input) noexcept;
+
+// fd 0: canonical, echoed input again. fd 1: buffered output again.
+void BufferedMode(int fd, bool input) noexcept;
+
+}  // namespace vtseq::console
