@@ -1,7 +1,7 @@
 # Install rules: the static library and its headers under include/vtseq/, a
-# CMake package (find_package(vtseq) gives the target vtseq::vtseq) and a
-# pkg-config file. Both package files are relocatable: the install tree can be
-# moved or installed with --prefix after configuring.
+# CMake package (find_package(vtseq) gives the target vtseq::vtseq), a
+# pkg-config file and the licence. Both package files are relocatable: the
+# install tree can be moved or installed with --prefix after configuring.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -55,6 +55,9 @@ else()
 endif()
 configure_file("${PROJECT_SOURCE_DIR}/cmake/vtseq.pc.in" "${PROJECT_BINARY_DIR}/vtseq.pc" @ONLY)
 install(FILES "${PROJECT_BINARY_DIR}/vtseq.pc" DESTINATION "${VTSEQ_PC_DIR}")
+
+# The licence, where a distribution's documentation goes (share/doc/vtseq).
+install(FILES "${PROJECT_SOURCE_DIR}/LICENSE" DESTINATION "${CMAKE_INSTALL_DOCDIR}")
 
 if(VTSEQ_INSTALL_DEMOS)
   get_property(vtseq_demos GLOBAL PROPERTY VTSEQ_DEMOS)

@@ -1,3 +1,4 @@
+// Copyright (c) the vtseq authors. SPDX-License-Identifier: MIT
 // ANSI X3.64 / ECMA-48 control functions, with the DEC and SCO cursor saves,
 // the DOS console modes and the extensions of modern terminal emulators.
 //

@@ -1,3 +1,4 @@
+// Copyright (c) the vtseq authors. SPDX-License-Identifier: MIT
 // DEC ReGIS graphics commands.
 //
 // A picture is one device control string: Enter (or EnterResume) opens it,

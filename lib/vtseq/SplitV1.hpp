@@ -1,3 +1,4 @@
+// Copyright (c) the vtseq authors. SPDX-License-Identifier: MIT
 // Field splitter: splits a line of text into fields on a separator character
 // and stores them in a table of 21 fixed-size records owned by the caller.
 //

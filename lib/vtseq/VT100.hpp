@@ -1,3 +1,4 @@
+// Copyright (c) the vtseq authors. SPDX-License-Identifier: MIT
 // DEC VT100 control functions (ANSI mode).
 //
 // Every operation writes its complete sequence to standard output (through

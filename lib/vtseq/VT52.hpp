@@ -1,3 +1,4 @@
+// Copyright (c) the vtseq authors. SPDX-License-Identifier: MIT
 // DEC VT52 escape sequences, as VT100-class terminals and many emulators obey
 // them while in VT52 mode.
 //

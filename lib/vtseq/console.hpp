@@ -1,3 +1,4 @@
+// Copyright (c) the vtseq authors. SPDX-License-Identifier: MIT
 // Console services: the only code in vtseq that touches file descriptors,
 // terminal attributes or the clock. This header brings in all of them; each
 // concern has its header under <vtseq/console/>.

@@ -1,3 +1,4 @@
+// Copyright (c) the vtseq authors. SPDX-License-Identifier: MIT
 // Console input: one character at a time from standard input.
 #pragma once
 

@@ -1,3 +1,4 @@
+// Copyright (c) the vtseq authors. SPDX-License-Identifier: MIT
 // Console output: every writer appends to one fixed 64 KiB buffer. The buffer
 // goes to standard output, in call order, before every pause (Delay), before
 // every read of standard input (Read), at program exit, when it is (nearly)

@@ -1,3 +1,4 @@
+// Copyright (c) the vtseq authors. SPDX-License-Identifier: MIT
 // Putting the terminal back: the raw-mode switch, the restore at program exit
 // and on signals, and the demos' interrupt undo.
 #pragma once

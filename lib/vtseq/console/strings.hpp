@@ -1,3 +1,4 @@
+// Copyright (c) the vtseq authors. SPDX-License-Identifier: MIT
 // Fixed-capacity strings: a string is a character array together with its
 // capacity (std::span). Its text ends at the first NUL or at the end of the
 // array. Operations that store text cut it off at the destination's capacity

@@ -1,3 +1,4 @@
+// Copyright (c) the vtseq authors. SPDX-License-Identifier: MIT
 // Terminal attributes of standard input and the buffering of standard output.
 #pragma once
 
