@@ -12,6 +12,9 @@
 // test per sequence.
 #pragma once
 
+#include <vtseq/config.hpp>
+#if __cplusplus >= 202002L  // else <vtseq/config.hpp> said that vtseq needs C++20
+
 #include <vtseq/console.hpp>
 
 #include <cstddef>
@@ -229,3 +232,5 @@ void Unbuffered();
 void Buffered();
 
 }  // namespace vtseq::Ansi
+
+#endif

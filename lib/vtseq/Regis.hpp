@@ -22,6 +22,9 @@
 // bound, go through the console's free writers.
 #pragma once
 
+#include <vtseq/config.hpp>
+#if __cplusplus >= 202002L  // else <vtseq/config.hpp> said that vtseq needs C++20
+
 #include <vtseq/console.hpp>
 
 #include <cstdint>
@@ -132,3 +135,5 @@ void Unbuffered();
 void Buffered();
 
 }  // namespace vtseq::Regis
+
+#endif

@@ -7,6 +7,9 @@
 // Nothing here allocates or writes to the terminal.
 #pragma once
 
+#include <vtseq/config.hpp>
+#if __cplusplus >= 202002L  // else <vtseq/config.hpp> said that vtseq needs C++20
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -60,3 +63,5 @@ void Rtrim(std::span<char> s, char c) noexcept;
 void removeDuplicate(std::span<char> s, char c) noexcept;
 
 }  // namespace vtseq::SplitV1
+
+#endif

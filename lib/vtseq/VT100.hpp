@@ -10,6 +10,9 @@
 // test per sequence.
 #pragma once
 
+#include <vtseq/config.hpp>
+#if __cplusplus >= 202002L  // else <vtseq/config.hpp> said that vtseq needs C++20
+
 #include <vtseq/console.hpp>
 
 #include <cstdint>
@@ -135,3 +138,5 @@ void Unbuffered();
 void Buffered();
 
 }  // namespace vtseq::VT100
+
+#endif

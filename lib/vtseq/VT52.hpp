@@ -11,6 +11,9 @@
 // test per sequence.
 #pragma once
 
+#include <vtseq/config.hpp>
+#if __cplusplus >= 202002L  // else <vtseq/config.hpp> said that vtseq needs C++20
+
 #include <vtseq/console.hpp>
 
 #include <cstdint>
@@ -66,3 +69,5 @@ void Unbuffered();
 void Buffered();
 
 }  // namespace vtseq::VT52
+
+#endif

@@ -6,6 +6,7 @@
 # STEP find_package      PREFIX, WORK_DIR: the consumer in find_package/
 # STEP add_subdirectory  VTSEQ_SOURCE_DIR, WORK_DIR: the consumer in add_subdirectory/
 # STEP pkg-config        PREFIX, WORK_DIR: main.cpp compiled with pkg-config's flags
+# STEP old-standard      PREFIX, WORK_DIR: every installed header included in C++17
 #
 # The consumers are built with the compiler, flags and build type of the tree
 # under test (CXX, CXX_FLAGS, LINKER_FLAGS, BUILD_TYPE, GENERATOR,
@@ -130,6 +131,26 @@ elseif(STEP STREQUAL "pkg-config")
   # The headers are C++20; the consumer chooses its standard itself.
   run("${CXX}" -std=c++20 ${cxx_flags} "${consumer_dir}/main.cpp" ${flags} -o "${WORK_DIR}/consumer")
   check_output("${WORK_DIR}/consumer")
+
+elseif(STEP STREQUAL "old-standard")
+  # One error, the #error that says what vtseq needs, however many headers
+  # are included.
+  file(REMOVE_RECURSE "${WORK_DIR}")
+  file(MAKE_DIRECTORY "${WORK_DIR}")
+  file(GLOB_RECURSE headers RELATIVE "${PREFIX}/include" "${PREFIX}/include/*.hpp")
+  set(source "")
+  foreach(header IN LISTS headers)
+    string(APPEND source "#include <${header}>\n")
+  endforeach()
+  file(WRITE "${WORK_DIR}/all_headers.cpp" "${source}int main() { return 0; }\n")
+  execute_process(COMMAND "${CXX}" -std=c++17 -fsyntax-only "-I${PREFIX}/include" "${WORK_DIR}/all_headers.cpp"
+                  RESULT_VARIABLE rc ERROR_VARIABLE err OUTPUT_VARIABLE out)
+  string(REGEX MATCHALL "[^\n]*error: [^\n]*" errors "${err}")
+  list(LENGTH errors count)
+  if(rc EQUAL 0 OR NOT count EQUAL 1 OR NOT errors MATCHES "vtseq needs C\\+\\+20")
+    message(FATAL_ERROR "in C++17, ${count} errors (status ${rc}) instead of the one that says vtseq needs C++20:\n${err}")
+  endif()
+  message(STATUS "C++17: ${errors}")
 
 else()
   message(FATAL_ERROR "unknown STEP '${STEP}'")

@@ -2,6 +2,9 @@
 // Console input: one character at a time from standard input.
 #pragma once
 
+#include <vtseq/config.hpp>
+#if __cplusplus >= 202002L  // else <vtseq/config.hpp> said that vtseq needs C++20
+
 namespace vtseq::console {
 
 // Flushes pending output, then waits for the next character of standard
@@ -11,3 +14,5 @@ namespace vtseq::console {
 bool Read(char& ch) noexcept;
 
 }  // namespace vtseq::console
+
+#endif

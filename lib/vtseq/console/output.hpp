@@ -11,6 +11,9 @@
 // dropped, so that nothing is ever written twice; the demo frame reports it.
 #pragma once
 
+#include <vtseq/config.hpp>
+#if __cplusplus >= 202002L  // else <vtseq/config.hpp> said that vtseq needs C++20
+
 #include <array>
 #include <cassert>
 #include <cstddef>
@@ -261,3 +264,5 @@ class Sequence {
 };
 
 }  // namespace vtseq::console
+
+#endif

@@ -3,6 +3,9 @@
 // and on signals, and the demos' interrupt undo.
 #pragma once
 
+#include <vtseq/config.hpp>
+#if __cplusplus >= 202002L  // else <vtseq/config.hpp> said that vtseq needs C++20
+
 #include <vtseq/console/terminal.hpp>
 
 #include <csignal>
@@ -62,3 +65,5 @@ void RestoreTerminal() noexcept;
 void SetInterruptUndo(void (*undo)()) noexcept;
 
 }  // namespace vtseq::console
+
+#endif

@@ -5,6 +5,9 @@
 // and end it with a NUL only when there is room for one.
 #pragma once
 
+#include <vtseq/config.hpp>
+#if __cplusplus >= 202002L  // else <vtseq/config.hpp> said that vtseq needs C++20
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -32,3 +35,5 @@ void Delete(std::span<char> s, std::uint32_t start, std::uint32_t count) noexcep
 void StrToCard(std::span<const char> s, std::uint32_t& n) noexcept;
 
 }  // namespace vtseq::console
+
+#endif

@@ -2,6 +2,9 @@
 // Terminal attributes of standard input and the buffering of standard output.
 #pragma once
 
+#include <vtseq/config.hpp>
+#if __cplusplus >= 202002L  // else <vtseq/config.hpp> said that vtseq needs C++20
+
 #include <termios.h>
 
 namespace vtseq::console {
@@ -36,3 +39,5 @@ void UnBufferedMode(int fd, bool input) noexcept;
 void BufferedMode(int fd, bool input) noexcept;
 
 }  // namespace vtseq::console
+
+#endif

@@ -2,6 +2,9 @@
 // Pauses and error reports.
 #pragma once
 
+#include <vtseq/config.hpp>
+#if __cplusplus >= 202002L  // else <vtseq/config.hpp> said that vtseq needs C++20
+
 #include <cstdint>
 
 namespace vtseq::console {
@@ -13,3 +16,5 @@ void Delay(std::uint32_t ms) noexcept;
 void ReportError(const char* program, const char* what) noexcept;
 
 }  // namespace vtseq::console
+
+#endif
