@@ -4,10 +4,12 @@
 #include <unistd.h>
 #include <vtseq/console.hpp>
 
+#include <optional>
 #include <string>
 
 #include "bytes.hpp"
 #include "capture.hpp"
+#include "redirect.hpp"
 
 namespace vtseq::test {
 namespace {
@@ -86,16 +88,12 @@ TEST(ConsoleWriters, TextLongerThanTheBufferArrivesWholeAndInOrder) {
 class ConsoleFlushing : public ::testing::Test {
  protected:
   void SetUp() override {
-    Flush();
     file_ = ::memfd_create("flush", 0);
-    saved_ = ::dup(1);
-    ::dup2(file_, 1);
+    toFile_.emplace(1, file_);
   }
   void TearDown() override {
     BufferedMode(1, true);
-    Flush();
-    ::dup2(saved_, 1);
-    ::close(saved_);
+    toFile_.reset();
     ::close(file_);
   }
   off_t Arrived() const {
@@ -103,7 +101,8 @@ class ConsoleFlushing : public ::testing::Test {
     ::fstat(file_, &st);
     return st.st_size;
   }
-  int file_ = -1, saved_ = -1;
+  int file_ = -1;
+  std::optional<Redirect> toFile_;
 };
 
 TEST_F(ConsoleFlushing, BufferedOutputWaitsForAFlushPoint) {

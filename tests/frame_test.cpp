@@ -7,6 +7,7 @@
 #include <string>
 
 #include "frame.hpp"
+#include "redirect.hpp"
 
 namespace vtseq::test {
 namespace {
@@ -14,11 +15,11 @@ namespace {
 // Runs the frame in this process with standard error captured.
 int RunFrame(void (*script)(), std::string& err) {
   const int file = ::memfd_create("frame-err", 0);
-  const int saved = ::dup(2);
-  ::dup2(file, 2);
-  const int status = demo::Run("demo_x", script);
-  ::dup2(saved, 2);
-  ::close(saved);
+  int status = -1;
+  {
+    const Redirect toFile(2, file);
+    status = demo::Run("demo_x", script);
+  }
   char text[512];
   const ssize_t n = ::pread(file, text, sizeof text, 0);
   ::close(file);

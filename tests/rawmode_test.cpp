@@ -16,7 +16,9 @@
 
 #include <csignal>
 #include <cstring>
+#include <optional>
 
+#include "redirect.hpp"
 #include "terminal.hpp"
 
 namespace vtseq::test {
@@ -33,10 +35,8 @@ class RawMode : public ::testing::Test {
     ASSERT_EQ(::openpty(&master_, &slave_, nullptr, nullptr, nullptr), 0);
     original_ = MarkCooked(slave_);
     out_ = ::memfd_create("rawmode-out", 0);
-    savedIn_ = ::dup(0);
-    savedOut_ = ::dup(1);
-    ::dup2(slave_, 0);
-    ::dup2(out_, 1);
+    inFromPty_.emplace(0, slave_);
+    outToFile_.emplace(1, out_);
   }
   void TearDown() override {
     console::Flush();
@@ -45,16 +45,17 @@ class RawMode : public ::testing::Test {
     EXPECT_EQ(st.st_size, 0) << "the switch wrote to standard output";
     pollfd p{master_, POLLIN, 0};
     EXPECT_EQ(::poll(&p, 1, 0), 0) << "the switch wrote to the terminal";
-    ::dup2(savedIn_, 0);
-    ::dup2(savedOut_, 1);
-    for (int fd : {savedIn_, savedOut_, out_, slave_, master_}) ::close(fd);
+    outToFile_.reset();
+    inFromPty_.reset();
+    for (int fd : {out_, slave_, master_}) ::close(fd);
   }
   termios Now() const {
     termios t{};
     ::tcgetattr(slave_, &t);
     return t;
   }
-  int master_ = -1, slave_ = -1, out_ = -1, savedIn_ = -1, savedOut_ = -1;
+  int master_ = -1, slave_ = -1, out_ = -1;
+  std::optional<Redirect> inFromPty_, outToFile_;
   termios original_{};
 };
 

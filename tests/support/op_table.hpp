@@ -1,7 +1,7 @@
 // Tables of (call, expected bytes) for the dialect operations.
 //
 //   const OpRow rows[] = {
-//       OP(VT100::CursorPosition(5, 10), "CSI 5 ; 1 0 H"),
+//       WRITES(VT100::CursorPosition(5, 10), "CSI 5 ; 1 0 H"),
 //   };
 //   ExpectTable(rows);
 //
@@ -25,7 +25,7 @@ struct OpRow {
 };
 
 // clang-format off
-#define OP(call, tokens) ::vtseq::test::OpRow{#call, [] { call; }, tokens}
+#define WRITES(call, tokens) ::vtseq::test::OpRow{#call, [] { call; }, tokens}
 // clang-format on
 
 inline void ExpectTable(std::span<const OpRow> rows) {
