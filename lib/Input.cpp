@@ -1,0 +1,740 @@
+// The input decoder: the driver that takes events from the bytes fed and
+// from the bytes it keeps, and the decoding of one event at the start of a
+// run of bytes.
+//
+// Decode(p, n, final) looks only at p[0, min(n, kMaxSequence)) and returns
+// the length of the event it found there, or 0 when those bytes are the
+// start of a sequence that more bytes could finish (never 0 when final).
+// Every decision it takes is one that no further byte could change, so an
+// event found in a short run is the event found in any longer run that
+// starts with it; that is what makes the chunking not matter.
+#include <vtseq/Input.hpp>
+
+#include <algorithm>
+#include <cstring>
+
+#include "InputForms.hpp"
+
+namespace vtseq::Input {
+
+namespace {
+
+constexpr unsigned char kEsc = 0x1b;
+
+// Every field but params (count says how many of them are set).
+void SetType(Event& e, Type type) noexcept {
+  e.type = type;
+  e.key = Key::None;
+  e.mods = 0;
+  e.action = Action::Press;
+  e.button = Button::None;
+  e.prefix = 0;
+  e.count = 0;
+  e.codepoint = 0;
+  e.row = 0;
+  e.col = 0;
+}
+
+void SetKey(Event& e, Key key, Mods mods, char32_t codepoint = 0) noexcept {
+  SetType(e, Type::Key);
+  e.key = key;
+  e.mods = mods;
+  e.codepoint = codepoint;
+}
+
+// One byte below 0x80 other than ESC as the key it is.
+void SingleByteKey(unsigned char c, Mods extra, Event& e) noexcept {
+  switch (c) {
+    case 0x09:
+      return SetKey(e, Key::Tab, extra);
+    case 0x0a:
+    case 0x0d:
+      return SetKey(e, Key::Enter, extra);
+    case 0x08:
+    case 0x7f:
+      return SetKey(e, Key::Backspace, extra);
+    case 0x00:
+      return SetKey(e, Key::Char, extra | kCtrl, U'@');
+    default:
+      break;
+  }
+  if (c < 0x1b) return SetKey(e, Key::Char, extra | kCtrl, static_cast<char32_t>(c + 0x60));
+  if (c < 0x20) return SetKey(e, Key::Char, extra | kCtrl, static_cast<char32_t>(c + 0x40));
+  SetKey(e, Key::Char, extra, c);
+}
+
+// The code point Utf8 gives an ill-formed sequence.
+constexpr char32_t kBad = 0x110000;
+
+// UTF-8 at p (p[0] >= 0x80): the length of the character or of the maximal
+// ill-formed part (its code point kBad), or 0 when the bytes so far are a
+// proper start of a character.
+std::size_t Utf8(const unsigned char* p, std::size_t n, bool final, char32_t& cp) noexcept {
+  const unsigned char b = p[0];
+  std::size_t length;
+  unsigned char low = 0x80, high = 0xbf;  // the range of the second byte
+  if (b < 0xc2) {
+    cp = kBad;
+    return 1;
+  } else if (b < 0xe0) {
+    length = 2;
+    cp = b & 0x1f;
+  } else if (b < 0xf0) {
+    length = 3;
+    cp = b & 0x0f;
+    if (b == 0xe0) low = 0xa0;
+    if (b == 0xed) high = 0x9f;
+  } else if (b < 0xf5) {
+    length = 4;
+    cp = b & 0x07;
+    if (b == 0xf0) low = 0x90;
+    if (b == 0xf4) high = 0x8f;
+  } else {
+    cp = kBad;
+    return 1;
+  }
+  for (std::size_t i = 1; i < length; ++i) {
+    if (i == n) {
+      if (!final) return 0;
+      cp = kBad;
+      return i;
+    }
+    const unsigned char c = p[i];
+    if (c < low || c > high) {
+      cp = kBad;
+      return i;
+    }
+    low = 0x80;
+    high = 0xbf;
+    cp = cp << 6 | (c & 0x3f);
+  }
+  return length;
+}
+
+// The numbers of a control sequence. A colon-separated sub-parameter belongs
+// to the parameter before it.
+struct Params {
+  static constexpr unsigned kMax = 32;
+  std::uint32_t value[kMax];
+  std::uint32_t colon = 0;  // bit i: value i came after a colon
+  unsigned count = 0;       // numbers seen (more than kMax: the form is unknown)
+
+  void Start(bool afterColon) noexcept {
+    if (count < kMax) {
+      value[count] = 0;
+      if (afterColon) colon |= 1u << count;
+    }
+    ++count;
+  }
+  void Digit(unsigned char c) noexcept {
+    if (count > kMax) return;
+    std::uint32_t& v = value[count - 1];
+    v = v > 429496728u ? 4294967295u : v * 10 + (c - '0');
+  }
+
+  // The first number of parameter group g (counting groups split by ';'), or
+  // fallback when absent or empty.
+  unsigned Group(unsigned g) const noexcept {
+    unsigned seen = 0;
+    for (unsigned i = 0; i < count && i < kMax; ++i) {
+      if (colon >> i & 1) continue;
+      if (seen++ == g) return i;
+    }
+    return kMax;
+  }
+  std::uint32_t At(unsigned g, std::uint32_t fallback) const noexcept {
+    const unsigned i = Group(g);
+    return i < count && value[i] != 0 ? value[i] : fallback;
+  }
+  // Sub-parameter s (1 for the first after the colon) of group g.
+  std::uint32_t Sub(unsigned g, unsigned s, std::uint32_t fallback) const noexcept {
+    const unsigned i = Group(g) + s;
+    if (i >= count || i >= kMax || !(colon >> i & 1)) return fallback;
+    for (unsigned j = Group(g) + 1; j <= i; ++j)
+      if (!(colon >> j & 1)) return fallback;
+    return value[i] != 0 ? value[i] : fallback;
+  }
+  unsigned Groups() const noexcept {
+    unsigned groups = 0;
+    for (unsigned i = 0; i < count && i < kMax; ++i) groups += !(colon >> i & 1);
+    return groups;
+  }
+  bool HasColon() const noexcept { return colon != 0; }
+};
+
+// xterm's modifier parameter: 1 + the modifier bits (absent or 0: none).
+bool ModifierParam(std::uint32_t value, Mods& mods) noexcept {
+  if (value == 0) value = 1;
+  if (value > 256) return false;
+  mods = static_cast<Mods>(value - 1);
+  return true;
+}
+
+// kitty's event type after the modifiers' colon.
+bool EventType(std::uint32_t value, Action& action) noexcept {
+  switch (value) {
+    case 1:
+      action = Action::Press;
+      return true;
+    case 2:
+      action = Action::Repeat;
+      return true;
+    case 3:
+      action = Action::Release;
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A code point of a key report (CSI u, modifyOtherKeys) as the key it is.
+void CodepointKey(std::uint32_t cp, Mods mods, Event& e) noexcept {
+  switch (cp) {
+    case 9:
+      return SetKey(e, Key::Tab, mods);
+    case 13:
+      return SetKey(e, Key::Enter, mods);
+    case 27:
+      return SetKey(e, Key::Escape, mods);
+    case 8:
+    case 127:
+      return SetKey(e, Key::Backspace, mods);
+    default:
+      return SetKey(e, Key::Char, mods, cp);
+  }
+}
+
+bool ValidCodepoint(std::uint32_t cp) noexcept { return cp <= 0x10ffff && (cp < 0xd800 || cp > 0xdfff); }
+
+// The mouse button value of every encoding: bits 0-1 the button, 2 Shift,
+// 3 Alt, 4 Ctrl, 5 motion, 6 the wheel buttons, 7 buttons 8 to 11.
+void Mouse(std::uint32_t b, std::uint32_t col, std::uint32_t row, bool sgrRelease, Event& e) noexcept {
+  SetType(e, Type::Mouse);
+  e.mods = static_cast<Mods>(((b & 4) ? kShift : 0) | ((b & 8) ? kAlt : 0) | ((b & 16) ? kCtrl : 0));
+  const unsigned low = b & 3;
+  bool noButton = false;
+  if (b & 128) {
+    e.button = static_cast<Button>(static_cast<unsigned>(Button::Button8) + low);
+  } else if (b & 64) {
+    e.button = static_cast<Button>(static_cast<unsigned>(Button::WheelUp) + low);
+  } else if (low == 3) {
+    e.button = Button::None;
+    noButton = true;
+  } else {
+    e.button = static_cast<Button>(static_cast<unsigned>(Button::Left) + low);
+  }
+  if (sgrRelease) {
+    e.action = Action::Release;
+  } else if (b & 32) {
+    e.action = Action::Motion;
+  } else {
+    e.action = noButton ? Action::Release : Action::Press;
+  }
+  e.row = row;
+  e.col = col;
+}
+
+// The reply's numbers into the event; false when there are too many or any
+// sub-parameters.
+bool CopyParams(const Params& params, Event& e) noexcept {
+  if (params.HasColon() || params.count > kMaxParams) return false;
+  e.count = static_cast<std::uint8_t>(params.count);
+  for (unsigned i = 0; i < params.count; ++i) e.params[i] = params.value[i];
+  return true;
+}
+
+}  // namespace
+
+std::string_view KeyName(Key key) noexcept {
+  static constexpr std::string_view kNames[] = {
+      "None",     "Char",    "Enter",   "Tab",    "Backspace",  "Escape",   "Up",      "Down",
+      "Right",    "Left",    "Begin",   "Home",   "End",        "Insert",   "Delete",  "PageUp",
+      "PageDown", "F1",      "F2",      "F3",     "F4",         "F5",       "F6",      "F7",
+      "F8",       "F9",      "F10",     "F11",    "F12",        "F13",      "F14",     "F15",
+      "F16",      "F17",     "F18",     "F19",    "F20",        "KP0",      "KP1",     "KP2",
+      "KP3",      "KP4",     "KP5",     "KP6",    "KP7",        "KP8",      "KP9",     "KPEnter",
+      "KPPeriod", "KPComma", "KPMinus", "KPPlus", "KPMultiply", "KPDivide", "KPEqual",
+  };
+  static_assert(std::size(kNames) == static_cast<std::size_t>(Key::KPEqual) + 1);
+  const auto i = static_cast<std::size_t>(key);
+  return i < std::size(kNames) ? kNames[i] : "?";
+}
+
+void Decoder::Feed(std::string_view bytes) noexcept {
+  in_ = reinterpret_cast<const unsigned char*>(bytes.data());
+  inLength_ = bytes.size();
+}
+
+void Decoder::Reset() noexcept {
+  in_ = nullptr;
+  inLength_ = 0;
+  pendingStart_ = pendingEnd_ = 0;
+  mode_ = next_ = Mode::Normal;
+  flush_ = false;
+}
+
+bool Decoder::Next(Event& e) noexcept {
+  for (;;) {
+    if (pendingEnd_ > pendingStart_) {
+      const std::size_t kept = pendingEnd_ - pendingStart_;
+      const std::size_t used = Decode(pending_ + pendingStart_, kept, flush_, e);
+      if (used != 0) {
+        e.bytes = {reinterpret_cast<const char*>(pending_ + pendingStart_), used};
+        pendingStart_ += used;
+        if (pendingStart_ == pendingEnd_) pendingStart_ = pendingEnd_ = 0;
+        mode_ = next_;
+        return true;
+      }
+      // Not yet an event: the next bytes fed go behind the kept ones.
+      if (inLength_ == 0) return false;
+      if (pendingStart_ != 0) {
+        std::memmove(pending_, pending_ + pendingStart_, kept);
+        pendingStart_ = 0;
+        pendingEnd_ = kept;
+      }
+      const std::size_t take = std::min(inLength_, kMaxSequence - pendingEnd_);
+      std::memcpy(pending_ + pendingEnd_, in_, take);
+      pendingEnd_ += take;
+      in_ += take;
+      inLength_ -= take;
+      continue;
+    }
+    flush_ = false;
+    if (inLength_ == 0) return false;
+    const std::size_t used = Decode(in_, inLength_, false, e);
+    if (used != 0) {
+      e.bytes = {reinterpret_cast<const char*>(in_), used};
+      in_ += used;
+      inLength_ -= used;
+      mode_ = next_;
+      return true;
+    }
+    std::memcpy(pending_, in_, inLength_);
+    pendingStart_ = 0;
+    pendingEnd_ = inLength_;
+    in_ += inLength_;
+    inLength_ = 0;
+    return false;
+  }
+}
+
+std::size_t Decoder::Decode(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept {
+  next_ = mode_;
+  switch (mode_) {
+    case Mode::Paste:
+      return Paste(p, n, final, e);
+    case Mode::Overlong:
+      return Overlong(p, n, final, e);
+    case Mode::Normal:
+      break;
+  }
+  return DecodeNormal(p, std::min(n, kMaxSequence), final, e);
+}
+
+std::size_t Decoder::DecodeNormal(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept {
+  const unsigned char c = p[0];
+  if (c < 0x80) {
+    if (c == kEsc) return Escape(p, n, final, e);
+    SingleByteKey(c, 0, e);
+    return 1;
+  }
+  char32_t cp;
+  const std::size_t used = Utf8(p, n, final, cp);
+  if (used != 0) SetKey(e, Key::Char, 0, cp == kBad ? U'\uFFFD' : cp);
+  return used;
+}
+
+std::size_t Decoder::Escape(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept {
+  if (n == 1) {
+    if (!final) return 0;
+    SetKey(e, Key::Escape, 0);
+    return 1;
+  }
+  const unsigned char c = p[1];
+  if (vt52_) {
+    if (const forms::KeyEntry k = c < 0x80 ? forms::kVT52Keys[c] : forms::KeyEntry{}; k.key != Key::None) {
+      SetKey(e, k.key, k.mods);
+      return 2;
+    }
+    if (c == '?' || c == '/') {
+      if (n == 2) {
+        if (!final) return 0;
+        SetKey(e, Key::Char, kAlt, c);
+        return 2;
+      }
+      const unsigned char d = p[2];
+      if (c == '?' && d < 0x80 && forms::kVT52KeypadKeys[d].key != Key::None) {
+        SetKey(e, forms::kVT52KeypadKeys[d].key, 0);
+        return 3;
+      }
+      if (c == '/' && d >= 0x20 && d < 0x7f) {
+        SetType(e, Type::VT52Identify);
+        e.codepoint = d;
+        return 3;
+      }
+      // Neither: Alt with the character.
+    }
+  }
+  if (c == '[') return Csi(p, n, final, e);
+  if (c == 'O') return Ss3(p, n, final, e);
+  if (c == kEsc) {
+    if (n == 2) {
+      if (!final) return 0;
+      SetKey(e, Key::Escape, kAlt);
+      return 2;
+    }
+    // ESC before a sequence: Alt with its key, if it is one.
+    const unsigned char d = p[2];
+    if (d == '[' || d == 'O' || (vt52_ && d < 0x80 && (d == '?' || forms::kVT52Keys[d].key != Key::None))) {
+      const std::size_t inner = DecodeNormal(p + 1, n - 1, final, e);
+      if (inner == 0 && n < kMaxSequence) return 0;
+      next_ = mode_;
+      if (inner != 0 && e.type == Type::Key && !(e.mods & kAlt)) {
+        e.mods |= kAlt;
+        return inner + 1;
+      }
+      SetKey(e, Key::Escape, 0);
+      return 1;
+    }
+    SetKey(e, Key::Escape, kAlt);
+    return 2;
+  }
+  if (c < 0x80) {
+    SingleByteKey(c, kAlt, e);
+    return 2;
+  }
+  char32_t cp;
+  const std::size_t used = Utf8(p + 1, n - 1, final, cp);
+  if (used == 0) return 0;
+  if (cp == kBad) {
+    SetKey(e, Key::Escape, 0);
+    return 1;
+  }
+  SetKey(e, Key::Char, kAlt, cp);
+  return used + 1;
+}
+
+std::size_t Decoder::Ss3(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept {
+  // ESC O [digits [; digits]] final
+  std::size_t i = 2;
+  std::uint32_t first = 0, second = 0;
+  bool semicolon = false, digits = false;
+  for (;; ++i) {
+    if (i == n) {
+      if (n == kMaxSequence) {
+        next_ = Mode::Overlong;
+        SetType(e, Type::Unknown);
+        return n;
+      }
+      if (!final) return 0;
+      if (i == 2) {
+        SetKey(e, Key::Char, kAlt, U'O');
+        return 2;
+      }
+      SetType(e, Type::Unknown);
+      return n;
+    }
+    const unsigned char c = p[i];
+    if (c >= '0' && c <= '9') {
+      std::uint32_t& v = semicolon ? second : first;
+      v = std::min<std::uint32_t>(v * 10 + (c - '0'), 100000);
+      digits = true;
+    } else if (c == ';' && !semicolon) {
+      semicolon = true;
+    } else {
+      break;
+    }
+  }
+  const unsigned char c = p[i];
+  if (c < 0x40 || c > 0x7e) {
+    // Not a final byte: ESC O was Alt-O, or a broken sequence.
+    if (i == 2) {
+      SetKey(e, Key::Char, kAlt, U'O');
+      return 2;
+    }
+    SetType(e, Type::Unknown);
+    return i;
+  }
+  const forms::KeyEntry k = forms::kSs3Keys[c];
+  Mods mods = 0;
+  const std::uint32_t modifier = semicolon ? second : first;
+  if (k.key == Key::None || (semicolon && first > 1) || (digits && !ModifierParam(modifier, mods))) {
+    SetType(e, Type::Unknown);
+    return i + 1;
+  }
+  SetKey(e, k.key, k.mods | mods);
+  return i + 1;
+}
+
+std::size_t Decoder::X10Mouse(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept {
+  // CSI M b x y: three bytes, or three UTF-8 characters, each 32 more than
+  // the value.
+  std::uint32_t v[3];
+  std::size_t i = 3;
+  for (std::uint32_t& value : v) {
+    if (i == n) {
+      if (!final) return 0;
+      SetType(e, Type::Unknown);
+      return n;
+    }
+    if (utf8Mouse_ && p[i] >= 0x80) {
+      char32_t cp;
+      const std::size_t used = Utf8(p + i, n - i, final, cp);
+      if (used == 0) return 0;
+      if (cp == kBad) {
+        SetType(e, Type::Unknown);
+        return i;
+      }
+      value = cp - 32;
+      i += used;
+    } else if (utf8Mouse_ && p[i] < 32) {
+      SetType(e, Type::Unknown);
+      return i;
+    } else {
+      value = p[i] - 32u;
+      ++i;
+    }
+  }
+  // Past 223 a coordinate's byte wraps around from 255 to 0: a byte of 32 or
+  // less stands for 224 to 256.
+  const auto coordinate = [this](std::uint32_t value) { return utf8Mouse_ ? value : ((value - 1) & 0xff) + 1; };
+  Mouse(v[0] & 0xff, coordinate(v[1]), coordinate(v[2]), false, e);
+  return i;
+}
+
+std::size_t Decoder::Csi(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept {
+  if (n == 2) {
+    if (!final) return 0;
+    SetKey(e, Key::Char, kAlt, U'[');
+    return 2;
+  }
+  std::size_t i = 2;
+  char prefix = 0;
+  const unsigned char first = p[2];
+  if (first == '[') {  // the Linux console's F1-F5
+    if (n == 3) {
+      if (!final) return 0;
+      SetType(e, Type::Unknown);
+      return 3;
+    }
+    const unsigned char c = p[3];
+    if (c < 0x80 && forms::kLinuxKeys[c].key != Key::None) {
+      SetKey(e, forms::kLinuxKeys[c].key, 0);
+      return 4;
+    }
+    SetType(e, Type::Unknown);
+    return c >= 0x20 && c < 0x7f ? 4 : 3;
+  }
+  if (first == 'M') return X10Mouse(p, n, final, e);
+  if (first >= 0x3c && first <= 0x3f) {
+    prefix = static_cast<char>(first);
+    ++i;
+  }
+
+  Params params;
+  bool odd = false;
+  unsigned separators = 0;
+  char intermediate = 0;
+  unsigned intermediates = 0;
+  for (;; ++i) {
+    if (i == n) {
+      if (n == kMaxSequence) next_ = Mode::Overlong;
+      if (!final && n < kMaxSequence) return 0;
+      SetType(e, Type::Unknown);
+      return n;
+    }
+    const unsigned char c = p[i];
+    if (c >= 0x30 && c <= 0x3f && intermediates == 0) {
+      if (c <= ';' && params.count == 0) params.Start(false);  // the first parameter
+      if (c <= '9') {
+        params.Digit(c);
+      } else if (c == ';' || c == ':') {
+        params.Start(c == ':');
+        ++separators;
+      } else {
+        odd = true;  // a private marker in the middle
+      }
+    } else if (c >= 0x20 && c <= 0x2f) {
+      // rxvt's CSI n $ (key n with Shift) ends at the $.
+      if (c == '$' && intermediates == 0 && prefix == 0 && !odd && params.count == 1 && separators == 0 &&
+          params.value[0] < forms::kTildeIndex.size() && forms::kTildeIndex[params.value[0]] != Key::None) {
+        SetKey(e, forms::kTildeIndex[params.value[0]], kShift);
+        return i + 1;
+      }
+      intermediate = static_cast<char>(c);
+      ++intermediates;
+    } else {
+      break;
+    }
+  }
+  const unsigned char c = p[i];
+  if (c < 0x40 || c > 0x7e) {
+    // A byte that cannot be in a control sequence: what came before is one
+    // broken sequence (ESC [ alone: Alt-[).
+    if (i == 2) {
+      SetKey(e, Key::Char, kAlt, U'[');
+      return 2;
+    }
+    SetType(e, Type::Unknown);
+    return i;
+  }
+  const std::size_t length = i + 1;
+  SetType(e, Type::Unknown);
+  if (odd || intermediates > 1 || params.count > Params::kMax) return length;
+  if (intermediate != 0 && intermediate != '$') return length;
+  const forms::Handler handler = forms::kCsiIndex[forms::PrefixSlot(prefix)][intermediate ? 1 : 0][c - 0x40];
+
+  Mods mods = 0;
+  switch (handler) {
+    case forms::Handler::None:
+    case forms::Handler::RxvtShift:
+      return length;
+    case forms::Handler::FinalKey:
+    case forms::Handler::CursorPosition: {
+      // CSI final, CSI 1 ; m final (kitty: CSI 1 ; m : e final).
+      const unsigned groups = params.Groups();
+      if (handler == forms::Handler::CursorPosition && groups == 2 && !params.HasColon()) {
+        const std::uint32_t row = params.At(0, 1), col = params.At(1, 1);
+        // CSI 1 ; m R with m a modifier of xterm's is also F3 with modifiers.
+        if (positionPending_ || row != 1 || col < 2 || col > 16) {
+          SetType(e, Type::CursorPosition);
+          e.row = row;
+          e.col = col;
+          return length;
+        }
+      }
+      const bool keyForm = groups == 0 || (groups == 2 && params.At(0, 1) == 1 && params.Sub(0, 1, 0) == 0);
+      if (!keyForm) return length;
+      Action action = Action::Press;
+      if (groups == 2 && (!ModifierParam(params.At(1, 1), mods) || !EventType(params.Sub(1, 1, 1), action)))
+        return length;
+      const forms::KeyEntry k = forms::kCsiKeys[c];
+      SetKey(e, k.key, k.mods | mods);
+      e.action = action;
+      return length;
+    }
+    case forms::Handler::Tilde:
+    case forms::Handler::RxvtCtrl:
+    case forms::Handler::RxvtCtrlShift: {
+      const std::uint32_t number = params.At(0, 0);
+      const unsigned groups = params.Groups();
+      if (handler != forms::Handler::Tilde) {
+        if (groups != 1 || params.HasColon() || number >= forms::kTildeIndex.size() ||
+            forms::kTildeIndex[number] == Key::None)
+          return length;
+        SetKey(e, forms::kTildeIndex[number], handler == forms::Handler::RxvtCtrl ? kCtrl : kCtrl | kShift);
+        return length;
+      }
+      if (number == 200 || number == 201) {
+        if (groups != 1 || params.HasColon()) return length;
+        SetType(e, number == 200 ? Type::PasteStart : Type::PasteEnd);
+        next_ = number == 200 ? Mode::Paste : Mode::Normal;
+        return length;
+      }
+      if (number == 27) {  // modifyOtherKeys: CSI 27 ; m ; c ~
+        const std::uint32_t cp = params.At(2, 0);
+        if (groups != 3 || params.HasColon() || !ModifierParam(params.At(1, 1), mods) || !ValidCodepoint(cp))
+          return length;
+        CodepointKey(cp, mods, e);
+        return length;
+      }
+      Action action = Action::Press;
+      if (groups == 0 || groups > 2 || number >= forms::kTildeIndex.size() || forms::kTildeIndex[number] == Key::None ||
+          params.Sub(0, 1, 0) != 0 || !ModifierParam(params.At(1, 1), mods) || !EventType(params.Sub(1, 1, 1), action))
+        return length;
+      SetKey(e, forms::kTildeIndex[number], mods);
+      e.action = action;
+      return length;
+    }
+    case forms::Handler::CsiU: {
+      // CSI c [: shifted [: base]] [; m [: e] [; text]] u
+      const std::uint32_t cp = params.At(0, 0);
+      const unsigned groups = params.Groups();
+      Action action = Action::Press;
+      if (groups == 0 || groups > 3 || !ValidCodepoint(cp) || !ModifierParam(params.At(1, 1), mods) ||
+          !EventType(params.Sub(1, 1, 1), action))
+        return length;
+      CodepointKey(cp, mods, e);
+      e.action = action;
+      return length;
+    }
+    case forms::Handler::FocusIn:
+    case forms::Handler::FocusOut:
+      if (params.count != 0) return length;
+      SetType(e, handler == forms::Handler::FocusIn ? Type::FocusIn : Type::FocusOut);
+      return length;
+    case forms::Handler::X10Mouse:    // CSI M with parameters: urxvt
+    case forms::Handler::UrxvtMouse:  // CSI b ; x ; y M
+      if (params.count != 3 || params.HasColon() || params.value[0] < 32) return length;
+      Mouse(params.value[0] - 32, params.value[1], params.value[2], false, e);
+      return length;
+    case forms::Handler::SgrMouse:  // CSI < b ; x ; y M / m
+      if (params.count != 3 || params.HasColon()) return length;
+      Mouse(params.value[0], params.value[1], params.value[2], c == 'm', e);
+      return length;
+    case forms::Handler::DecCursorPosition:
+      if (params.HasColon() || params.count < 2 || params.count > 3) return length;
+      SetType(e, Type::CursorPosition);
+      e.row = params.At(0, 1);
+      e.col = params.At(1, 1);
+      e.prefix = '?';
+      CopyParams(params, e);
+      return length;
+    case forms::Handler::PrimaryAttributes:
+    case forms::Handler::SecondaryAttributes:
+    case forms::Handler::DeviceStatus:
+    case forms::Handler::ModeReport:
+      if (!CopyParams(params, e)) return length;
+      if (handler == forms::Handler::ModeReport && params.count != 2) return length;
+      e.type = handler == forms::Handler::PrimaryAttributes     ? Type::PrimaryAttributes
+               : handler == forms::Handler::SecondaryAttributes ? Type::SecondaryAttributes
+               : handler == forms::Handler::DeviceStatus        ? Type::DeviceStatus
+                                                                : Type::ModeReport;
+      e.prefix = prefix;
+      return length;
+  }
+  return length;
+}
+
+std::size_t Decoder::Paste(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept {
+  static constexpr unsigned char kEnd[] = {kEsc, '[', '2', '0', '1', '~'};
+  SetType(e, Type::PasteText);
+  if (p[0] != kEsc) {
+    const void* esc = std::memchr(p, kEsc, n);
+    return esc ? static_cast<std::size_t>(static_cast<const unsigned char*>(esc) - p) : n;
+  }
+  const std::size_t have = std::min(n, sizeof kEnd);
+  if (std::memcmp(p, kEnd, have) == 0) {
+    if (have == sizeof kEnd) {
+      SetType(e, Type::PasteEnd);
+      next_ = Mode::Normal;
+      return have;
+    }
+    if (!final) return 0;
+    return n;  // the start of the end marker, and no more: text
+  }
+  // An ESC that does not end the paste is text, up to the next ESC.
+  const void* esc = std::memchr(p + 1, kEsc, n - 1);
+  return esc ? static_cast<std::size_t>(static_cast<const unsigned char*>(esc) - p) : n;
+}
+
+std::size_t Decoder::Overlong(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept {
+  // The rest of a control sequence past the bound: parameter and
+  // intermediate bytes up to and including the final byte.
+  n = std::min(n, kMaxSequence);
+  SetType(e, Type::Unknown);
+  for (std::size_t i = 0; i < n; ++i) {
+    const unsigned char c = p[i];
+    if (c >= 0x20 && c <= 0x3f) continue;
+    next_ = Mode::Normal;
+    if (c >= 0x40 && c <= 0x7e) return i + 1;
+    if (i == 0) return DecodeNormal(p, n, final, e);
+    return i;
+  }
+  if (n == kMaxSequence) return n;
+  if (!final) return 0;
+  next_ = Mode::Normal;
+  return n;
+}
+
+}  // namespace vtseq::Input

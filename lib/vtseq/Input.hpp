@@ -1,0 +1,293 @@
+// Copyright (c) the vtseq authors. SPDX-License-Identifier: MIT
+// Reading the terminal: a decoder that turns the bytes a terminal sends into
+// events (keys, mouse reports, pasted text, focus changes and the answers to
+// requests).
+//
+// The decoder is pure: it reads no descriptor, keeps no clock and never
+// allocates. It is fed bytes in any chunking and hands out events one at a
+// time; the same bytes give the same events however they are split, except
+// that pasted text may come in different pieces (the pieces joined are the
+// same). Every byte lands in exactly one event, and each event carries a view
+// of the bytes it came from, so the views of all events, in order, are the
+// input.
+//
+//   vtseq::Input::Decoder decoder;
+//   decoder.Feed(bytes);                 // a view; keep the bytes until Next says false
+//   vtseq::Input::Event event;
+//   while (decoder.Next(event)) Handle(event);
+//   // Later, after a quiet time (25 ms is usual) with no more bytes:
+//   if (decoder.Pending()) {
+//     decoder.Flush();
+//     while (decoder.Next(event)) Handle(event);
+//   }
+//
+// A lone ESC is the Escape key or the start of a sequence; which it is only
+// the time that passes tells, and the decoder has no clock. It holds such a
+// start (Pending() is true) until more bytes complete it or the caller says
+// that none are coming soon (Flush()): then ESC alone is Escape, ESC [ is
+// Alt-[, ESC O is Alt-O, ESC ESC is Alt-Escape, a truncated UTF-8 character
+// is U+FFFD, and any other unfinished sequence is one Unknown event.
+//
+// What it reads (the references are xterm's control-sequence documentation
+// and the DEC VT100 and VT220 manuals; docs/sequences.md lists every form):
+//   text         ASCII and UTF-8 as Key::Char with the code point; each bad or
+//                truncated UTF-8 sequence (each maximal ill-formed part) is one
+//                U+FFFD, and the byte that showed it bad starts the next event
+//   C0 controls  Ctrl + '@', 'a'..'z', '\\', ']', '^', '_' as Key::Char, except
+//                HT (Tab), CR and LF (Enter), BS and DEL (Backspace), ESC
+//                (Escape)
+//   Alt          ESC before any key adds kAlt (ESC ESC [ A is Alt-Up)
+//   keys         cursor keys, Home, End, Begin, Insert, Delete, Page Up and
+//                Down, F1-F20 and Shift-Tab in normal and application cursor
+//                mode (CSI and SS3 forms), with xterm's modifier parameter
+//                (CSI 1 ; 5 A, CSI 5 ; 3 ~, SS3 5 P); the rxvt forms (CSI 7 ~,
+//                CSI 2 $ / ^ / @, CSI a, SS3 a) and the Linux console's F1-F5
+//                (CSI [ A ... CSI [ E); the application keypad (SS3 p ... y,
+//                SS3 M, SS3 j ... o, SS3 X)
+//   VT52 mode    (SetVT52) ESC A-D, ESC P-S, the alternate keypad ESC ? p ...
+//                ESC ? y, ESC ? M, ESC ? l, m, n, and the identify answer
+//                ESC / Z
+//   CSI u        CSI code ; modifiers u with kitty's sub-parameters (the
+//                press, repeat or release after a colon), and xterm's
+//                modifyOtherKeys form CSI 27 ; modifiers ; code ~
+//   mouse        X10 and normal tracking (CSI M b x y, coordinates past 223
+//                as the 8-bit wrap or, with SetUtf8Mouse, as UTF-8), SGR
+//                (CSI < b ; x ; y M or m) and urxvt (CSI b ; x ; y M)
+//   paste        CSI 200 ~ and CSI 201 ~ as PasteStart and PasteEnd; the bytes
+//                between them are PasteText, raw and never keys, in pieces of
+//                any length (split at the caller's chunks and at each ESC)
+//   focus        CSI I and CSI O
+//   replies      the cursor position report CSI row ; col R (and DEC's
+//                CSI ? row ; col ; page R), primary and secondary device
+//                attributes CSI ? ... c and CSI > ... c, device status
+//                CSI ... n and CSI ? ... n, mode reports CSI ? mode ; value $ y
+//                and CSI mode ; value $ y, the VT52 identify answer ESC / Z
+//   the rest     any other control sequence is one Unknown event with its
+//                bytes. CSI 1 ; 2 R is both Shift-F3 and a position report: it
+//                is read as a report only while SetPositionRequestPending(true)
+//                (other CSI row ; col R are reports always).
+//
+// Bound: a sequence that has not ended after kMaxSequence bytes is delivered
+// as Unknown in pieces of kMaxSequence bytes, up to and including its final
+// byte, so that a stuck or hostile sender cannot make the decoder wait for
+// ever or read its parameters as typed keys. A sequence broken by a byte
+// that cannot belong to it (a control character, a byte of 0x80 or above)
+// ends as Unknown before that byte, which starts the next event.
+#pragma once
+
+#include <vtseq/config.hpp>
+#if __cplusplus >= 202002L  // else <vtseq/config.hpp> said that vtseq needs C++20
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace vtseq::Input {
+
+// The most bytes one event holds, paste text aside (whose pieces have no bound).
+inline constexpr std::size_t kMaxSequence = 256;
+// The most numbers a reply event carries (Event::params).
+inline constexpr std::size_t kMaxParams = 16;
+
+// Modifier bits, as xterm's modifier parameter carries them (its value less
+// one): Shift 1, Alt 2, Ctrl 4, then Super (xterm calls it Meta), and kitty's
+// Hyper, Meta, Caps Lock and Num Lock.
+using Mods = std::uint8_t;
+inline constexpr Mods kShift = 1;
+inline constexpr Mods kAlt = 2;
+inline constexpr Mods kCtrl = 4;
+inline constexpr Mods kSuper = 8;
+inline constexpr Mods kHyper = 16;
+inline constexpr Mods kMeta = 32;
+inline constexpr Mods kCapsLock = 64;
+inline constexpr Mods kNumLock = 128;
+
+enum class Type : std::uint8_t {
+  Key,                  // key, mods, codepoint (Key::Char), action
+  Mouse,                // button, action, row, col, mods
+  PasteStart,           // CSI 200 ~
+  PasteText,            // bytes: a piece of the pasted text
+  PasteEnd,             // CSI 201 ~
+  FocusIn,              // CSI I
+  FocusOut,             // CSI O
+  CursorPosition,       // row, col; prefix '?' with params[2] the page (DECXCPR)
+  PrimaryAttributes,    // DA1 answer: params
+  SecondaryAttributes,  // DA2 answer: params (type, version, options)
+  DeviceStatus,         // DSR answer: params (0 ready, 3 malfunction), prefix '?' for DEC's
+  ModeReport,           // DECRPM: params[0] the mode, params[1] its state; prefix '?' for DEC modes
+  VT52Identify,         // ESC / x: codepoint is x ('Z' from a VT100 in VT52 mode)
+  Unknown,              // bytes: a sequence the decoder does not know
+};
+
+enum class Key : std::uint8_t {
+  None,
+  Char,  // Event::codepoint
+  Enter,
+  Tab,
+  Backspace,
+  Escape,
+  Up,
+  Down,
+  Right,
+  Left,
+  Begin,  // the keypad's middle key (5) as a cursor key
+  Home,   // also the VT220's Find
+  End,    // also the VT220's Select
+  Insert,
+  Delete,
+  PageUp,
+  PageDown,
+  F1,  // also PF1 of a DEC keypad; F2 to F20 follow in order
+  F2,
+  F3,
+  F4,
+  F5,
+  F6,
+  F7,
+  F8,
+  F9,
+  F10,
+  F11,
+  F12,
+  F13,
+  F14,
+  F15,
+  F16,
+  F17,
+  F18,
+  F19,
+  F20,
+  KP0,  // the application keypad; KP1 to KP9 follow in order
+  KP1,
+  KP2,
+  KP3,
+  KP4,
+  KP5,
+  KP6,
+  KP7,
+  KP8,
+  KP9,
+  KPEnter,
+  KPPeriod,
+  KPComma,
+  KPMinus,
+  KPPlus,
+  KPMultiply,
+  KPDivide,
+  KPEqual,
+};
+
+// F1 + (n - 1) for n from 1 to 20.
+constexpr Key FunctionKey(unsigned n) noexcept { return static_cast<Key>(static_cast<unsigned>(Key::F1) + n - 1); }
+
+enum class Action : std::uint8_t {
+  Press,    // a key (also a key whose report does not tell), a mouse button
+  Repeat,   // a key held down (kitty's report)
+  Release,  // a key (kitty's report) or a mouse button
+  Motion,   // the mouse moved (button: the one held, or None)
+};
+
+enum class Button : std::uint8_t {
+  None,  // a release in X10 and urxvt form, which does not say which; motion without a button
+  Left,
+  Middle,
+  Right,
+  WheelUp,
+  WheelDown,
+  WheelLeft,
+  WheelRight,
+  Button8,
+  Button9,
+  Button10,
+  Button11,
+};
+
+struct Event {
+  Type type = Type::Unknown;
+  Key key = Key::None;
+  Mods mods = 0;
+  Action action = Action::Press;
+  Button button = Button::None;
+  char prefix = 0;         // replies: the private marker ('?' or '>'), or 0
+  std::uint8_t count = 0;  // replies: how many of params are set
+  char32_t codepoint = 0;  // Key::Char: the character; VT52Identify: the letter
+  std::uint32_t row = 0;   // Mouse, CursorPosition: 1-based
+  std::uint32_t col = 0;
+  std::uint32_t params[kMaxParams] = {};  // replies: the numbers, an empty one as 0
+  // The bytes this event came from: a view into the bytes fed or into the
+  // decoder, valid until the next call on the decoder.
+  std::string_view bytes;
+};
+
+// A name for a key, for messages ("Up", "F5", "KP7", "Char").
+std::string_view KeyName(Key key) noexcept;
+
+class Decoder {
+ public:
+  // Bytes to decode. The decoder keeps a view of them, not a copy: they must
+  // stay as they are until Next returns false. Feed only after Next has
+  // returned false (all earlier bytes taken); the bytes of an unfinished
+  // sequence are kept inside the decoder, so any chunking works.
+  void Feed(std::string_view bytes) noexcept;
+
+  // The next event, if the bytes so far make one. false when they are used
+  // up, or end in the start of a sequence (Pending()).
+  bool Next(Event& event) noexcept;
+
+  // The bytes kept are the start of a sequence that more bytes may finish.
+  bool Pending() const noexcept { return pendingEnd_ > pendingStart_; }
+
+  // No more bytes are coming soon: the following calls of Next deliver what
+  // Pending() holds as it stands (see the top of this header).
+  void Flush() noexcept { flush_ = Pending(); }
+
+  // Inside a bracketed paste (between PasteStart and PasteEnd).
+  bool InPaste() const noexcept { return mode_ == Mode::Paste; }
+
+  // While true, CSI 1 ; m R (m from 2 to 16) is a cursor position report
+  // rather than F3 with modifiers. The caller sets it when it sends a
+  // position request and clears it when the report has come.
+  void SetPositionRequestPending(bool pending) noexcept { positionPending_ = pending; }
+  bool PositionRequestPending() const noexcept { return positionPending_; }
+
+  // The terminal is in VT52 mode: ESC A is Up rather than Alt-A, and so on.
+  void SetVT52(bool vt52) noexcept { vt52_ = vt52; }
+  bool VT52() const noexcept { return vt52_; }
+
+  // The terminal sends X10 mouse reports in UTF-8 (mode 1005): each of b, x
+  // and y is a UTF-8 character rather than one byte.
+  void SetUtf8Mouse(bool utf8) noexcept { utf8Mouse_ = utf8; }
+  bool Utf8Mouse() const noexcept { return utf8Mouse_; }
+
+  // Forgets the bytes kept, the input fed and the paste state; the switches
+  // stay as set.
+  void Reset() noexcept;
+
+ private:
+  enum class Mode : std::uint8_t { Normal, Paste, Overlong };
+
+  std::size_t Decode(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept;
+  std::size_t DecodeNormal(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept;
+  std::size_t Escape(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept;
+  std::size_t Csi(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept;
+  std::size_t Ss3(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept;
+  std::size_t X10Mouse(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept;
+  std::size_t Paste(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept;
+  std::size_t Overlong(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept;
+
+  const unsigned char* in_ = nullptr;  // bytes fed and not yet taken
+  std::size_t inLength_ = 0;
+  std::size_t pendingStart_ = 0;  // kept bytes: pending_[pendingStart_, pendingEnd_)
+  std::size_t pendingEnd_ = 0;
+  Mode mode_ = Mode::Normal;
+  Mode next_ = Mode::Normal;  // the mode after the event being decoded
+  bool flush_ = false;
+  bool positionPending_ = false;
+  bool vt52_ = false;
+  bool utf8Mouse_ = false;
+  unsigned char pending_[kMaxSequence];
+};
+
+}  // namespace vtseq::Input
+
+#endif

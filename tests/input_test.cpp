@@ -1,0 +1,358 @@
+// The input decoder: one row per form that terminals send, with the events
+// the references (xterm's control sequences, the DEC VT100 and VT220 manuals,
+// the rxvt and Linux console key tables) say it stands for; each row is also
+// decoded one byte at a time. Then the ESC decision, the switches, the bound
+// on long sequences and the bytes of every event.
+#include <gtest/gtest.h>
+#include <vtseq/Input.hpp>
+
+#include <string>
+#include <vector>
+
+#include "allocations.hpp"
+#include "bytes.hpp"
+#include "events.hpp"
+
+namespace vtseq::test {
+namespace {
+
+enum Setup : unsigned { kAnsi = 0, kVT52 = 1, kPositionPending = 2, kUtf8Mouse = 4 };
+
+struct Row {
+  const char* bytes;  // in the byte notation of bytes.hpp
+  std::vector<std::string> events;
+  unsigned setup = kAnsi;
+};
+
+void Apply(Input::Decoder& d, unsigned setup) {
+  d.SetVT52(setup & kVT52);
+  d.SetPositionRequestPending(setup & kPositionPending);
+  d.SetUtf8Mouse(setup & kUtf8Mouse);
+}
+
+std::ostream& operator<<(std::ostream& os, const Row& row) { return os << row.bytes; }
+
+// clang-format off
+const Row kRows[] = {
+  // Text
+  {"a", {"Char a"}},
+  {"A ~ 0x20", {"Char A", "Char ~", "Char U+0020"}},
+  {"0xC3 0xA9", {"Char U+00E9"}},
+  {"0xE2 0x82 0xAC", {"Char U+20AC"}},
+  {"0xF0 0x9F 0x98 0x80", {"Char U+1F600"}},
+  {"0xEF 0xBF 0xBD", {"Char U+FFFD"}},
+  // Ill-formed UTF-8: one U+FFFD per maximal ill-formed part; the byte that
+  // shows it bad starts the next event.
+  {"0xC3", {"Char U+FFFD"}},
+  {"0xC3 A", {"Char U+FFFD", "Char A"}},
+  {"0xE2 0x82 A", {"Char U+FFFD", "Char A"}},
+  {"0xF0 0x9F 0x98", {"Char U+FFFD"}},
+  {"0x80 0xBF", {"Char U+FFFD", "Char U+FFFD"}},
+  {"0xC0 0x80", {"Char U+FFFD", "Char U+FFFD"}},                      // overlong
+  {"0xE0 0x80 0x80", {"Char U+FFFD", "Char U+FFFD", "Char U+FFFD"}},   // overlong
+  {"0xED 0xA0 0x80", {"Char U+FFFD", "Char U+FFFD", "Char U+FFFD"}},   // surrogate
+  {"0xF4 0x90 0x80 0x80", {"Char U+FFFD", "Char U+FFFD", "Char U+FFFD", "Char U+FFFD"}},  // past U+10FFFF
+  {"0xF5 0xFF", {"Char U+FFFD", "Char U+FFFD"}},
+  {"0xE2 0x82 CSI A", {"Char U+FFFD", "Up"}},
+  // C0 controls
+  {"NUL 0x01 0x1A", {"Char @ Ctrl", "Char a Ctrl", "Char z Ctrl"}},
+  {"0x1C 0x1D 0x1E 0x1F", {"Char \\ Ctrl", "Char ] Ctrl", "Char ^ Ctrl", "Char _ Ctrl"}},
+  {"HT CR LF", {"Tab", "Enter", "Enter"}},
+  {"BS DEL", {"Backspace", "Backspace"}},
+  {"ESC", {"Escape"}},
+  // Alt as an ESC prefix
+  {"ESC a", {"Char a Alt"}},
+  {"ESC A", {"Char A Alt"}},
+  {"ESC 0x01", {"Char a Alt Ctrl"}},
+  {"ESC DEL", {"Backspace Alt"}},
+  {"ESC CR", {"Enter Alt"}},
+  {"ESC ESC", {"Escape Alt"}},
+  {"ESC 0xC3 0xA9", {"Char U+00E9 Alt"}},
+  {"ESC 0xC3", {"Escape", "Char U+FFFD"}},
+  {"ESC [", {"Char [ Alt"}},
+  {"ESC O", {"Char O Alt"}},
+  {"ESC CSI A", {"Up Alt"}},
+  {"ESC CSI 1 ; 5 A", {"Up Alt Ctrl"}},
+  {"ESC ESC ESC O P", {"Escape Alt", "F1"}},
+  {"ESC ESC O P", {"F1 Alt"}},
+  {"ESC CSI I", {"Escape", "FocusIn"}},
+  {"ESC ESC [", {"Escape", "Char [ Alt"}},
+  // Cursor keys, normal and application mode
+  {"CSI A CSI B CSI C CSI D", {"Up", "Down", "Right", "Left"}},
+  {"ESC O A ESC O B ESC O C ESC O D", {"Up", "Down", "Right", "Left"}},
+  {"CSI H CSI F ESC O H ESC O F", {"Home", "End", "Home", "End"}},
+  {"CSI E ESC O E CSI G", {"Begin", "Begin", "Begin"}},
+  // xterm's modifier parameter: 1 + Shift 1, Alt 2, Ctrl 4, Meta 8
+  {"CSI 1 ; 2 A", {"Up Shift"}},
+  {"CSI 1 ; 3 B", {"Down Alt"}},
+  {"CSI 1 ; 5 C", {"Right Ctrl"}},
+  {"CSI 1 ; 8 D", {"Left Shift Alt Ctrl"}},
+  {"CSI 1 ; 9 H", {"Home Super"}},
+  {"CSI 1 ; 1 6 F", {"End Shift Alt Ctrl Super"}},
+  {"CSI ; 5 A", {"Up Ctrl"}},
+  {"ESC O 2 P", {"F1 Shift"}},
+  {"ESC O 1 ; 5 A", {"Up Ctrl"}},
+  // Editing keys: VT220 (Find, Insert Here, Remove, Select, Prev and Next Screen), rxvt
+  {"CSI 1 ~ CSI 2 ~ CSI 3 ~ CSI 4 ~ CSI 5 ~ CSI 6 ~", {"Home", "Insert", "Delete", "End", "PageUp", "PageDown"}},
+  {"CSI 7 ~ CSI 8 ~", {"Home", "End"}},
+  {"CSI 5 ; 3 ~", {"PageUp Alt"}},
+  {"CSI 3 ; 5 ~", {"Delete Ctrl"}},
+  {"CSI 2 $ CSI 3 ^ CSI 3 @", {"Insert Shift", "Delete Ctrl", "Delete Shift Ctrl"}},
+  {"CSI 1 1 ^ CSI 2 4 $", {"F1 Ctrl", "F12 Shift"}},
+  {"CSI a CSI b CSI c CSI d", {"Up Shift", "Down Shift", "Right Shift", "Left Shift"}},
+  {"ESC O a ESC O b ESC O c ESC O d", {"Up Ctrl", "Down Ctrl", "Right Ctrl", "Left Ctrl"}},
+  // Function keys
+  {"ESC O P ESC O Q ESC O R ESC O S", {"F1", "F2", "F3", "F4"}},
+  {"CSI 1 ; 2 P CSI 1 ; 5 S CSI 1 ; 3 Q", {"F1 Shift", "F4 Ctrl", "F2 Alt"}},
+  {"CSI P CSI Q CSI R CSI S", {"F1", "F2", "F3", "F4"}},
+  {"CSI 1 1 ~ CSI 1 2 ~ CSI 1 3 ~ CSI 1 4 ~ CSI 1 5 ~", {"F1", "F2", "F3", "F4", "F5"}},
+  {"CSI 1 7 ~ CSI 1 8 ~ CSI 1 9 ~ CSI 2 0 ~ CSI 2 1 ~", {"F6", "F7", "F8", "F9", "F10"}},
+  {"CSI 2 3 ~ CSI 2 4 ~ CSI 2 5 ~ CSI 2 6 ~ CSI 2 8 ~", {"F11", "F12", "F13", "F14", "F15"}},
+  {"CSI 2 9 ~ CSI 3 1 ~ CSI 3 2 ~ CSI 3 3 ~ CSI 3 4 ~", {"F16", "F17", "F18", "F19", "F20"}},
+  {"CSI 1 5 ; 2 ~ CSI 2 4 ; 6 ~", {"F5 Shift", "F12 Shift Ctrl"}},
+  {"CSI [ A CSI [ B CSI [ C CSI [ D CSI [ E", {"F1", "F2", "F3", "F4", "F5"}},
+  {"CSI 1 ; 2 R", {"F3 Shift"}},
+  {"CSI 1 ; 2 R", {"CursorPosition 1;2"}, kPositionPending},
+  {"CSI Z", {"Tab Shift"}},
+  {"CSI 1 ; 6 Z", {"Tab Shift Ctrl"}},
+  // Application keypad
+  {"ESC O p ESC O q ESC O r ESC O s ESC O t", {"KP0", "KP1", "KP2", "KP3", "KP4"}},
+  {"ESC O u ESC O v ESC O w ESC O x ESC O y", {"KP5", "KP6", "KP7", "KP8", "KP9"}},
+  {"ESC O M ESC O l ESC O m ESC O n", {"KPEnter", "KPComma", "KPMinus", "KPPeriod"}},
+  {"ESC O j ESC O k ESC O o ESC O X", {"KPMultiply", "KPPlus", "KPDivide", "KPEqual"}},
+  {"ESC O 5 k", {"KPPlus Ctrl"}},
+  // VT52 mode
+  {"ESC A ESC B ESC C ESC D", {"Up", "Down", "Right", "Left"}, kVT52},
+  {"ESC P ESC Q ESC R ESC S", {"F1", "F2", "F3", "F4"}, kVT52},
+  {"ESC ? p ESC ? q ESC ? u ESC ? y", {"KP0", "KP1", "KP5", "KP9"}, kVT52},
+  {"ESC ? M ESC ? l ESC ? m ESC ? n", {"KPEnter", "KPComma", "KPMinus", "KPPeriod"}, kVT52},
+  {"ESC / Z", {"VT52Identify Z"}, kVT52},
+  {"ESC / K", {"VT52Identify K"}, kVT52},
+  {"ESC a ESC ?", {"Char a Alt", "Char ? Alt"}, kVT52},
+  {"ESC ESC A", {"Up Alt"}, kVT52},
+  {"ESC / Z", {"Char / Alt", "Char Z"}},
+  // CSI u and modifyOtherKeys
+  {"CSI 9 7 ; 5 u", {"Char a Ctrl"}},
+  {"CSI 1 3 ; 2 u CSI 9 ; 5 u CSI 2 7 u CSI 1 2 7 ; 3 u", {"Enter Shift", "Tab Ctrl", "Escape", "Backspace Alt"}},
+  {"CSI 9 7 ; 5 : 3 u", {"Char a Ctrl release"}},
+  {"CSI 9 7 ; 1 : 2 u", {"Char a repeat"}},
+  {"CSI 9 7 : 6 5 ; 2 u", {"Char a Shift"}},
+  {"CSI 1 ; 5 : 3 A", {"Up Ctrl release"}},
+  {"CSI 5 ; 1 : 2 ~", {"PageUp repeat"}},
+  {"CSI 2 7 ; 5 ; 1 0 5 ~", {"Char i Ctrl"}},
+  {"CSI 2 7 ; 2 ; 1 3 ~", {"Enter Shift"}},
+  {"CSI 2 7 ; 6 ; 9 ~", {"Tab Shift Ctrl"}},
+  // X10 and normal mouse tracking: b, x, y each 32 more than the value
+  {"CSI M 0x20 ! !", {"Mouse Left press 1,1"}},
+  {"CSI M ! * 5", {"Mouse Middle press 10,21"}},
+  {"CSI M # * 5", {"Mouse None release 10,21"}},
+  {"CSI M ` ! ! CSI M a ! !", {"Mouse WheelUp press 1,1", "Mouse WheelDown press 1,1"}},
+  {"CSI M @ ! ! CSI M C ! !", {"Mouse Left motion 1,1", "Mouse None motion 1,1"}},
+  {"CSI M $ ! ! CSI M ( ! ! CSI M 0 ! !", {"Mouse Left press 1,1 Shift", "Mouse Left press 1,1 Alt",
+                                          "Mouse Left press 1,1 Ctrl"}},
+  {"CSI M 0x20 0xFF NUL", {"Mouse Left press 223,224"}},
+  {"CSI M 0x20 0x20 ESC", {"Mouse Left press 256,251"}},
+  {"CSI M 0x20 0xC4 0x80 !", {"Mouse Left press 224,1"}, kUtf8Mouse},
+  {"CSI M 0x20 0xDF 0xBF 0xC2 0x80", {"Mouse Left press 2015,96"}, kUtf8Mouse},
+  // SGR mouse
+  {"CSI < 0 ; 1 0 ; 2 0 M", {"Mouse Left press 10,20"}},
+  {"CSI < 0 ; 1 0 ; 2 0 m", {"Mouse Left release 10,20"}},
+  {"CSI < 2 ; 3 0 0 ; 4 0 0 M", {"Mouse Right press 300,400"}},
+  {"CSI < 3 2 ; 5 ; 6 M CSI < 3 5 ; 5 ; 6 M", {"Mouse Left motion 5,6", "Mouse None motion 5,6"}},
+  {"CSI < 6 4 ; 1 ; 1 M CSI < 6 5 ; 1 ; 1 M CSI < 6 6 ; 1 ; 1 M CSI < 6 7 ; 1 ; 1 M",
+   {"Mouse WheelUp press 1,1", "Mouse WheelDown press 1,1", "Mouse WheelLeft press 1,1",
+    "Mouse WheelRight press 1,1"}},
+  {"CSI < 2 0 ; 1 ; 1 M CSI < 1 0 ; 1 ; 1 M", {"Mouse Left press 1,1 Shift Ctrl", "Mouse Right press 1,1 Alt"}},
+  {"CSI < 1 2 8 ; 1 ; 1 M CSI < 1 2 9 ; 1 ; 1 m", {"Mouse Button8 press 1,1", "Mouse Button9 release 1,1"}},
+  // urxvt mouse
+  {"CSI 3 2 ; 1 0 ; 2 0 M", {"Mouse Left press 10,20"}},
+  {"CSI 3 5 ; 1 0 ; 2 0 M", {"Mouse None release 10,20"}},
+  {"CSI 9 6 ; 1 ; 1 M CSI 6 7 ; 3 ; 4 M", {"Mouse WheelUp press 1,1", "Mouse None motion 3,4"}},
+  // Bracketed paste
+  {"CSI 2 0 0 ~ h e l l o CSI 2 0 1 ~", {"PasteStart", "PasteText hello", "PasteEnd"}},
+  {"CSI 2 0 0 ~ a CSI A 0x03 CR CSI 2 0 0 ~ b CSI 2 0 1 ~ c",
+   {"PasteStart", "PasteText a\\e[A\\x03\\x0D\\e[200~b", "PasteEnd", "Char c"}},
+  {"CSI 2 0 0 ~ ESC [ 2 0 1 x CSI 2 0 1 ~", {"PasteStart", "PasteText \\e[201x", "PasteEnd"}},
+  {"CSI 2 0 0 ~ x ESC [ 2 0", {"PasteStart", "PasteText x\\e[20"}},
+  {"CSI 2 0 0 ~ CSI 2 0 1 ~", {"PasteStart", "PasteEnd"}},
+  // Focus
+  {"CSI I CSI O", {"FocusIn", "FocusOut"}},
+  // Replies
+  {"CSI 1 0 ; 2 0 R", {"CursorPosition 10;20"}},
+  {"CSI 1 ; 1 R CSI 1 ; 1 7 R", {"CursorPosition 1;1", "CursorPosition 1;17"}},
+  {"CSI ? 1 0 ; 2 0 ; 1 R", {"CursorPosition ?10;20 page 1"}},
+  {"CSI ? 1 ; 2 c", {"PrimaryAttributes ?1;2"}},
+  {"CSI ? 6 c", {"PrimaryAttributes ?6"}},
+  {"CSI ? 6 2 ; 1 ; 2 ; 6 ; 7 ; 8 ; 9 c", {"PrimaryAttributes ?62;1;2;6;7;8;9"}},
+  {"CSI > 1 ; 9 5 ; 0 c", {"SecondaryAttributes >1;95;0"}},
+  {"CSI 0 n CSI 3 n", {"DeviceStatus 0", "DeviceStatus 3"}},
+  {"CSI ? 1 0 n", {"DeviceStatus ?10"}},
+  {"CSI ? 1 ; 2 $ y", {"ModeReport ?1;2"}},
+  {"CSI ? 2 0 0 4 ; 1 $ y", {"ModeReport ?2004;1"}},
+  {"CSI 4 ; 1 $ y", {"ModeReport 4;1"}},
+  // Anything else, with its bytes
+  {"CSI 9 9 X", {"Unknown \\e[99X"}},
+  {"CSI 1 ; 2 ; 3 ; 4 A", {"Unknown \\e[1;2;3;4A"}},
+  {"CSI ? 1 A", {"Unknown \\e[?1A"}},
+  {"CSI 1 ; 9 9 9 A", {"Unknown \\e[1;999A"}},
+  {"CSI 9 ~ CSI 1 6 ~", {"Unknown \\e[9~", "Unknown \\e[16~"}},
+  {"CSI 1 ; 2 ; 3 $ y", {"Unknown \\e[1;2;3$y"}},
+  {"CSI 1 0x20 q", {"Unknown \\e[1 q"}},
+  {"ESC O z", {"Unknown \\eOz"}},
+  {"ESC O 0x01", {"Char O Alt", "Char a Ctrl"}},
+  {"CSI 1 ; 0x01", {"Unknown \\e[1;", "Char a Ctrl"}},
+  {"CSI 1 ESC [ A", {"Unknown \\e[1", "Up"}},
+  {"CSI 1 0xC3 0xA9", {"Unknown \\e[1", "Char U+00E9"}},
+  {"CSI 0x01", {"Char [ Alt", "Char a Ctrl"}},
+  {"CSI 1 ;", {"Unknown \\e[1;"}},
+  {"CSI M 0x20 !", {"Unknown \\e[M !"}},
+  {"CSI [ z", {"Unknown \\e[[z"}},
+};
+// clang-format on
+
+class Forms : public ::testing::TestWithParam<Row> {};
+
+TEST_P(Forms, GiveTheirEvents) {
+  const Row& row = GetParam();
+  const std::string input = Bytes(row.bytes);
+  Input::Decoder whole;
+  Apply(whole, row.setup);
+  const Decoded all = Decode(whole, input);
+  EXPECT_EQ(all.events, row.events);
+  EXPECT_EQ(Escape(all.bytes), Escape(input)) << "the events' bytes are not the input";
+
+  Input::Decoder bytewise;
+  Apply(bytewise, row.setup);
+  const Decoded single = Decode(bytewise, input, std::vector<std::size_t>(input.size(), 1));
+  EXPECT_EQ(single.events, row.events) << "fed one byte at a time";
+  EXPECT_EQ(Escape(single.bytes), Escape(input));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Forms, ::testing::ValuesIn(kRows));
+
+// A lone ESC waits: it is Escape only once the caller says no more bytes are
+// coming soon; bytes that arrive before that finish the sequence it starts.
+TEST(EscapeDecision, WaitsForFlushOrMoreBytes) {
+  Input::Decoder d;
+  Input::Event e;
+  const std::string esc = Bytes("ESC");
+  d.Feed(esc);
+  EXPECT_FALSE(d.Next(e));
+  EXPECT_TRUE(d.Pending());
+  const std::string rest = "[A";
+  d.Feed(rest);
+  ASSERT_TRUE(d.Next(e));
+  EXPECT_EQ(Describe(e), "Up");
+  EXPECT_EQ(Escape(e.bytes), "\\e[A");
+  EXPECT_FALSE(d.Pending());
+
+  d.Feed(esc);
+  EXPECT_FALSE(d.Next(e));
+  d.Flush();
+  ASSERT_TRUE(d.Next(e));
+  EXPECT_EQ(Describe(e), "Escape");
+  EXPECT_FALSE(d.Next(e));
+  EXPECT_FALSE(d.Pending());
+  // After the flush, the next bytes start afresh.
+  d.Feed(rest);
+  ASSERT_TRUE(d.Next(e));
+  EXPECT_EQ(Describe(e), "Char [");
+}
+
+// A flush decides only what was kept before it: bytes fed after it are not
+// joined to the kept ESC.
+TEST(EscapeDecision, FlushDecidesBeforeLaterBytes) {
+  Input::Decoder d;
+  const Decoded first = Decode(d, Bytes("a ESC"));
+  EXPECT_EQ(first.events, (std::vector<std::string>{"Char a", "Escape"}));
+  const Decoded second = Decode(d, "b");
+  EXPECT_EQ(second.events, (std::vector<std::string>{"Char b"}));
+}
+
+// Paste state lasts across feeds, and a flush inside a paste gives text.
+TEST(Paste, SpansFeeds) {
+  Input::Decoder d;
+  Input::Event e;
+  const std::string start = Bytes("CSI 2 0 0 ~ a b");
+  d.Feed(start);
+  ASSERT_TRUE(d.Next(e));
+  EXPECT_EQ(e.type, Input::Type::PasteStart);
+  EXPECT_TRUE(d.InPaste());
+  ASSERT_TRUE(d.Next(e));
+  EXPECT_EQ(e.bytes, "ab");
+  EXPECT_FALSE(d.Next(e));
+  const std::string more = Bytes("CSI A ESC [ 2");
+  d.Feed(more);
+  ASSERT_TRUE(d.Next(e));
+  EXPECT_EQ(e.type, Input::Type::PasteText);
+  EXPECT_EQ(Escape(e.bytes), "\\e[A");
+  EXPECT_FALSE(d.Next(e));
+  EXPECT_TRUE(d.Pending());
+  const std::string end = Bytes("0 1 ~ x");
+  d.Feed(end);
+  ASSERT_TRUE(d.Next(e));
+  EXPECT_EQ(e.type, Input::Type::PasteEnd);
+  EXPECT_FALSE(d.InPaste());
+  ASSERT_TRUE(d.Next(e));
+  EXPECT_EQ(Describe(e), "Char x");
+}
+
+// A sequence that never ends is delivered as Unknown in pieces of the bound,
+// up to and including its final byte; its parameters never become keys.
+TEST(Bound, OverlongSequenceEndsAsUnknownPieces) {
+  const std::string digits(600, '1');
+  const std::string input = Bytes("CSI") + digits + "A" + "x";
+  for (const std::vector<std::size_t>& sizes :
+       {std::vector<std::size_t>{}, std::vector<std::size_t>(input.size(), 1)}) {
+    Input::Decoder d;
+    const Decoded out = Decode(d, input, sizes);
+    ASSERT_EQ(out.events.size(), 4u);
+    EXPECT_EQ(out.events[0], "Unknown \\e[" + digits.substr(0, Input::kMaxSequence - 2));
+    EXPECT_EQ(out.events[1], "Unknown " + digits.substr(0, Input::kMaxSequence));
+    EXPECT_EQ(out.events[2], "Unknown " + digits.substr(0, 600 - 2 * Input::kMaxSequence + 2) + "A");
+    EXPECT_EQ(out.events[3], "Char x");
+    EXPECT_EQ(out.bytes, input);
+  }
+}
+
+// An Alt prefix before an overlong sequence is Escape: the sequence alone
+// reaches the bound.
+TEST(Bound, AltBeforeOverlongSequence) {
+  const std::string input = Bytes("ESC CSI") + std::string(300, ';') + "A";
+  Input::Decoder d;
+  const Decoded out = Decode(d, input);
+  ASSERT_GE(out.events.size(), 2u);
+  EXPECT_EQ(out.events[0], "Escape");
+  EXPECT_EQ(out.events[1].rfind("Unknown \\e[;;;", 0), 0u) << out.events[1];
+  EXPECT_EQ(out.bytes, input);
+}
+
+// Decoding allocates nothing: every form of the table, fed in small pieces,
+// flushed, with the switches changed between pieces.
+TEST(Cost, NoHeapAllocationWhileDecoding) {
+  ASSERT_TRUE(AllocationCounterLive());
+  std::string input;
+  for (const Row& row : kRows) input += Bytes(row.bytes);
+  input += Bytes("CSI 2 0 0 ~") + std::string(100000, 'p') + Bytes("CSI 2 0 1 ~") + std::string(300, '1');
+  Input::Decoder d;
+  Input::Event e;
+  std::size_t events = 0, bytes = 0;
+  const long seen = AllocationsOf([&] {
+    for (std::size_t at = 0, piece = 1; at < input.size(); at += piece, piece = piece % 7 + 1) {
+      d.SetVT52(piece == 3);
+      d.SetPositionRequestPending(piece == 4);
+      d.Feed(std::string_view(input).substr(at, piece));
+      while (d.Next(e)) ++events, bytes += e.bytes.size();
+      if (piece == 5) d.Flush();
+      while (d.Next(e)) ++events, bytes += e.bytes.size();
+    }
+    d.Flush();
+    while (d.Next(e)) ++events, bytes += e.bytes.size();
+  });
+  EXPECT_EQ(seen, 0);
+  EXPECT_EQ(bytes, input.size());
+  EXPECT_GT(events, 500u);
+}
+
+}  // namespace
+}  // namespace vtseq::test
