@@ -10,6 +10,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <stdexcept>
@@ -26,6 +27,24 @@ void WriteAll(int fd, const std::string& bytes) {
     if (n <= 0) return;
     done += static_cast<std::size_t>(n);
   }
+}
+
+// Reads fd until what arrived is want; throws when it is something else or
+// does not come within the time limit.
+std::string ReadExactly(int fd, const std::string& want, std::chrono::seconds limit) {
+  std::string got;
+  const auto deadline = Clock::now() + limit;
+  while (got.size() < want.size()) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    pollfd p{fd, POLLIN, 0};
+    if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
+    char chunk[256];
+    const ssize_t n = ::read(fd, chunk, std::min(sizeof chunk, want.size() - got.size()));
+    if (n <= 0) break;
+    got.append(chunk, static_cast<std::size_t>(n));
+  }
+  if (got != want) throw std::runtime_error("the pty echoed \"" + got + "\" instead of \"" + want + "\"");
+  return got;
 }
 
 class Session {
@@ -85,7 +104,11 @@ PtyChild StartOnPty(const std::string& path, unsigned short rows, unsigned short
   ::fcntl(child.master, F_SETFD, FD_CLOEXEC);
   ::fcntl(child.slave, F_SETFD, FD_CLOEXEC);
   child.before = MarkCooked(child.slave);
+  for (const char c : typedAhead) {
+    if (c < ' ' || c > '~') throw std::invalid_argument("keys typed ahead must be printable");
+  }
   WriteAll(child.master, typedAhead);
+  child.echoed = ReadExactly(child.master, typedAhead, std::chrono::seconds(10));
 
   int err[2];
   if (::pipe2(err, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
@@ -113,6 +136,7 @@ TerminalOutcome RunOnTerminal(const std::string& path, const TerminalRun& run) {
   const pid_t pid = child.pid;
 
   TerminalOutcome outcome;
+  outcome.out = child.echoed;
   Session session(master, pid, outcome);
   const auto deadline =
       Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(run.timeoutSeconds));

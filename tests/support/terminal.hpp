@@ -24,10 +24,17 @@ termios MarkCooked(int fd);
 // A program started on a new pty (marked cooked, of the given size) as its
 // controlling terminal, standard input and output; standard error on a pipe;
 // no core dump. The caller owns the descriptors and the child.
+//
+// Keys typed ahead (printable characters only) are typed, and their echo
+// read back, before the program starts: the pty's line discipline takes
+// typed keys in on its own time, so without the wait the program could turn
+// echo off before the keys were seen, and whether they were echoed would be
+// a race.
 struct PtyChild {
   int master = -1, slave = -1, err = -1;
   pid_t pid = -1;
-  termios before{};  // the attributes the program started with
+  termios before{};    // the attributes the program started with
+  std::string echoed;  // the echo of the keys typed ahead
 };
 PtyChild StartOnPty(const std::string& path, unsigned short rows = 24, unsigned short cols = 80,
                     const std::string& typedAhead = "");
