@@ -30,8 +30,10 @@ find_program(VTSEQ_RUN_CLANG_TIDY NAMES run-clang-tidy run-clang-tidy-14)
 if(VTSEQ_RUN_CLANG_TIDY)
   # Only this project's files: the compilation database of a consumer build
   # (tests/consumer) never lands here, but keep the filter explicit anyway.
+  # tidy.sh shows the findings alone, without the counts of warnings left out.
   add_custom_target(tidy
-    COMMAND ${VTSEQ_RUN_CLANG_TIDY} -quiet -p ${PROJECT_BINARY_DIR} "^${PROJECT_SOURCE_DIR}/"
+    COMMAND bash ${PROJECT_SOURCE_DIR}/cmake/tidy.sh
+            ${VTSEQ_RUN_CLANG_TIDY} -quiet -p ${PROJECT_BINARY_DIR} "^${PROJECT_SOURCE_DIR}/"
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
     COMMENT "clang-tidy"
     VERBATIM
