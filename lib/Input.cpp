@@ -73,10 +73,11 @@ std::size_t Utf8(const unsigned char* p, std::size_t n, bool final, char32_t& cp
   const unsigned char b = p[0];
   std::size_t length;
   unsigned char low = 0x80, high = 0xbf;  // the range of the second byte
-  if (b < 0xc2) {
+  if (b < 0xc2 || b >= 0xf5) {
     cp = kBad;
     return 1;
-  } else if (b < 0xe0) {
+  }
+  if (b < 0xe0) {
     length = 2;
     cp = b & 0x1f;
   } else if (b < 0xf0) {
@@ -84,14 +85,11 @@ std::size_t Utf8(const unsigned char* p, std::size_t n, bool final, char32_t& cp
     cp = b & 0x0f;
     if (b == 0xe0) low = 0xa0;
     if (b == 0xed) high = 0x9f;
-  } else if (b < 0xf5) {
+  } else {
     length = 4;
     cp = b & 0x07;
     if (b == 0xf0) low = 0x90;
     if (b == 0xf4) high = 0x8f;
-  } else {
-    cp = kBad;
-    return 1;
   }
   for (std::size_t i = 1; i < length; ++i) {
     if (i == n) {
