@@ -7,9 +7,10 @@
 // written unchanged in decimal: no range check, no clamping, 0 is written as
 // 0. The module keeps no record of the screen or of the modes it has set.
 //
-// The operations are inline: each is one console::Sequence, so that a run of
-// them compiles to plain stores into the console buffer with one capacity
-// test per sequence.
+// The operations are inline, one line each that reads like the sequence it
+// writes, with the control function's mnemonic beside it: each is one
+// console::Sequence, so that a run of them compiles to plain stores into the
+// console buffer with one capacity test per sequence.
 #pragma once
 
 #include <vtseq/config.hpp>
@@ -23,61 +24,68 @@
 
 namespace vtseq::Ansi {
 
-// clang-format off
-
-// The introducers shared by the operations (not part of the interface).
+// The introducers shared by the operations (not part of the interface): each
+// writes its introducer and then the rest of the sequence, as one Sequence.
 namespace detail {
-using console::Sequence;
-inline void CSI(Sequence& s) { s.WriteString("\x1b["); }
-inline void CSIq(Sequence& s) { s.WriteString("\x1b[?"); }
-inline void CSIe(Sequence& s) { s.WriteString("\x1b[="); }
-inline void ESC1(Sequence& s, char ch) { s.WriteChar('\x1b'); s.WriteChar(ch); }
+template <typename... Rest>
+[[gnu::always_inline]] inline void CSI(const Rest&... rest) noexcept {
+  console::WriteSequence("\x1b[", rest...);
+}
+template <typename... Rest>
+[[gnu::always_inline]] inline void CSIq(const Rest&... rest) noexcept {
+  console::WriteSequence("\x1b[?", rest...);
+}
+template <typename... Rest>
+[[gnu::always_inline]] inline void CSIe(const Rest&... rest) noexcept {
+  console::WriteSequence("\x1b[=", rest...);
+}
+[[gnu::always_inline]] inline void ESC1(char ch) noexcept { console::WriteSequence('\x1b', ch); }
 }  // namespace detail
 
 // ---- Cursor ----------------------------------------------------------------
 
 // Rows and columns count from 1; the row is written first. Counts are always
 // written, also when they are 1.
-inline void Home() { console::Sequence s; detail::CSI(s); s.WriteChar('H'); }
-inline void Position(std::uint32_t row, std::uint32_t col) { console::Sequence s; detail::CSI(s); s.WriteCard(row, 1); s.WriteChar(';'); s.WriteCard(col, 1); s.WriteChar('H'); }
-inline void HVPosition(std::uint32_t row, std::uint32_t col) { console::Sequence s; detail::CSI(s); s.WriteCard(row, 1); s.WriteChar(';'); s.WriteCard(col, 1); s.WriteChar('f'); }
-inline void Up(std::uint32_t n) { console::Sequence s; detail::CSI(s); s.WriteCard(n, 1); s.WriteChar('A'); }
-inline void Down(std::uint32_t n) { console::Sequence s; detail::CSI(s); s.WriteCard(n, 1); s.WriteChar('B'); }
-inline void Right(std::uint32_t n) { console::Sequence s; detail::CSI(s); s.WriteCard(n, 1); s.WriteChar('C'); }
-inline void Left(std::uint32_t n) { console::Sequence s; detail::CSI(s); s.WriteCard(n, 1); s.WriteChar('D'); }
-inline void NextLine(std::uint32_t n) { console::Sequence s; detail::CSI(s); s.WriteCard(n, 1); s.WriteChar('E'); }  // start of the n-th next line
-inline void PrevLine(std::uint32_t n) { console::Sequence s; detail::CSI(s); s.WriteCard(n, 1); s.WriteChar('F'); }  // start of the n-th preceding line
-inline void ToColumn(std::uint32_t n) { console::Sequence s; detail::CSI(s); s.WriteCard(n, 1); s.WriteChar('G'); }
-inline void CursorUpScroll() { console::Sequence s; detail::ESC1(s, 'M'); }  // reverse index
-inline void SaveDEC() { console::Sequence s; detail::ESC1(s, '7'); }
-inline void RestoreDEC() { console::Sequence s; detail::ESC1(s, '8'); }
-inline void SaveSCO() { console::Sequence s; detail::CSI(s); s.WriteChar('s'); }
-inline void RestoreSCO() { console::Sequence s; detail::CSI(s); s.WriteChar('u'); }
+inline void Home() { detail::CSI('H'); }                                                           // CUP
+inline void Position(std::uint32_t row, std::uint32_t col) { detail::CSI(row, ';', col, 'H'); }    // CUP
+inline void HVPosition(std::uint32_t row, std::uint32_t col) { detail::CSI(row, ';', col, 'f'); }  // HVP
+
+inline void Up(std::uint32_t n) { detail::CSI(n, 'A'); }        // CUU
+inline void Down(std::uint32_t n) { detail::CSI(n, 'B'); }      // CUD
+inline void Right(std::uint32_t n) { detail::CSI(n, 'C'); }     // CUF
+inline void Left(std::uint32_t n) { detail::CSI(n, 'D'); }      // CUB
+inline void NextLine(std::uint32_t n) { detail::CSI(n, 'E'); }  // CNL: start of the n-th next line
+inline void PrevLine(std::uint32_t n) { detail::CSI(n, 'F'); }  // CPL: start of the n-th preceding line
+inline void ToColumn(std::uint32_t n) { detail::CSI(n, 'G'); }  // CHA
+
+inline void CursorUpScroll() { detail::ESC1('M'); }  // RI, reverse index
+inline void SaveDEC() { detail::ESC1('7'); }         // DECSC
+inline void RestoreDEC() { detail::ESC1('8'); }      // DECRC
+inline void SaveSCO() { detail::CSI('s'); }          // SCOSC
+inline void RestoreSCO() { detail::CSI('u'); }       // SCORC
 // Only sends the request; the answer, ESC [ row ; col R, arrives on standard
 // input for the caller to read (in raw mode, see Unbuffered).
-inline void RequestPosition() { console::Sequence s; detail::CSI(s); s.WriteString("6n"); }
+inline void RequestPosition() { detail::CSI("6n"); }  // DSR 6
 
 // ---- Erasing ---------------------------------------------------------------
 
-inline void EraseDown() { console::Sequence s; detail::CSI(s); s.WriteChar('J'); }
-inline void EraseUp() { console::Sequence s; detail::CSI(s); s.WriteString("1J"); }
-inline void EraseScreen() { console::Sequence s; detail::CSI(s); s.WriteString("2J"); }
-inline void EraseSavedLines() { console::Sequence s; detail::CSI(s); s.WriteString("3J"); }
-inline void EraseLineRight() { console::Sequence s; detail::CSI(s); s.WriteChar('K'); }
-inline void EraseLineLeft() { console::Sequence s; detail::CSI(s); s.WriteString("1K"); }
-inline void EraseLine() { console::Sequence s; detail::CSI(s); s.WriteString("2K"); }
+inline void EraseDown() { detail::CSI('J'); }         // ED 0
+inline void EraseUp() { detail::CSI("1J"); }          // ED 1
+inline void EraseScreen() { detail::CSI("2J"); }      // ED 2
+inline void EraseSavedLines() { detail::CSI("3J"); }  // ED 3
+inline void EraseLineRight() { detail::CSI('K'); }    // EL 0
+inline void EraseLineLeft() { detail::CSI("1K"); }    // EL 1
+inline void EraseLine() { detail::CSI("2K"); }        // EL 2
 
 // ---- C0 controls (exactly one byte each) -----------------------------------
 
-inline void Bell() { console::WriteChar('\x07'); }
-inline void Backspace() { console::WriteChar('\x08'); }
-inline void HTab() { console::WriteChar('\x09'); }
-inline void LineFeed() { console::WriteChar('\x0a'); }  // the byte itself, not a console line end
-inline void VTab() { console::WriteChar('\x0b'); }
-inline void FormFeed() { console::WriteChar('\x0c'); }
-inline void CarriageReturn() { console::WriteChar('\x0d'); }
-
-// clang-format on
+inline void Bell() { console::WriteChar('\x07'); }            // BEL
+inline void Backspace() { console::WriteChar('\x08'); }       // BS
+inline void HTab() { console::WriteChar('\x09'); }            // HT
+inline void LineFeed() { console::WriteChar('\x0a'); }        // LF: the byte itself, not a console line end
+inline void VTab() { console::WriteChar('\x0b'); }            // VT
+inline void FormFeed() { console::WriteChar('\x0c'); }        // FF
+inline void CarriageReturn() { console::WriteChar('\x0d'); }  // CR
 
 // ---- Graphic rendition -----------------------------------------------------
 
@@ -129,20 +137,18 @@ struct ColorRow {
   std::uint8_t fg;
 };
 
-// clang-format off
 inline constexpr AttributeRow kAttributes[] = {
-    {Attribute::Reset, 0},     {Attribute::Bold, 1},    {Attribute::Dim, 2},
-    {Attribute::Italic, 3},    {Attribute::Underline, 4}, {Attribute::Blink, 5},
-    {Attribute::Inverse, 7},   {Attribute::Hidden, 8},  {Attribute::Strike, 9},
+    {Attribute::Reset, 0},   {Attribute::Bold, 1},      {Attribute::Dim, 2},
+    {Attribute::Italic, 3},  {Attribute::Underline, 4}, {Attribute::Blink, 5},
+    {Attribute::Inverse, 7}, {Attribute::Hidden, 8},    {Attribute::Strike, 9},
 };
 inline constexpr ColorRow kColors[] = {
-    {Color::Black, 30},        {Color::Red, 31},           {Color::Green, 32},       {Color::Yellow, 33},
-    {Color::Blue, 34},         {Color::Magenta, 35},       {Color::Cyan, 36},        {Color::White, 37},
-    {Color::Default, 39},
-    {Color::BrightBlack, 90},  {Color::BrightRed, 91},     {Color::BrightGreen, 92}, {Color::BrightYellow, 93},
-    {Color::BrightBlue, 94},   {Color::BrightMagenta, 95}, {Color::BrightCyan, 96},  {Color::BrightWhite, 97},
+    {Color::Black, 30},        {Color::Red, 31},         {Color::Green, 32},         {Color::Yellow, 33},
+    {Color::Blue, 34},         {Color::Magenta, 35},     {Color::Cyan, 36},          {Color::White, 37},
+    {Color::Default, 39},      {Color::BrightBlack, 90}, {Color::BrightRed, 91},     {Color::BrightGreen, 92},
+    {Color::BrightYellow, 93}, {Color::BrightBlue, 94},  {Color::BrightMagenta, 95}, {Color::BrightCyan, 96},
+    {Color::BrightWhite, 97},
 };
-// clang-format on
 
 inline constexpr std::size_t kAttributeCount = std::extent_v<decltype(kAttributes)>;
 inline constexpr std::size_t kColorCount = std::extent_v<decltype(kColors)>;
@@ -169,62 +175,65 @@ constexpr std::uint32_t AttrNum(Attribute a) { return kAttributes[static_cast<un
 constexpr std::uint32_t FGNum(Color c) { return kColors[static_cast<unsigned>(c)].fg; }
 constexpr std::uint32_t BGNum(Color c) { return FGNum(c) + 10; }
 
-// clang-format off
-inline void SGRCode(std::uint32_t n) { Sequence s; CSI(s); s.WriteCard(n, 1); s.WriteChar('m'); }
-inline void FGCode(std::uint32_t n) { Sequence s; CSI(s); s.WriteCard(n, 1); s.WriteChar('m'); }
-// clang-format on
+// Writes CSI n m: the one writer of SGR, SetAttr's single codes, FG and BG.
+[[gnu::always_inline]] inline void SGRCode(std::uint32_t n) noexcept { CSI(n, 'm'); }
 
 }  // namespace detail
 
 // An Attribute or Color that is none of the enumerators (an integer cast to
 // the type) is no rendition: SGR, SetAttr, FG and BG then write nothing at
 // all, rather than a code the caller did not name.
-// clang-format off
-inline void SGR(Attribute attribute) { if (detail::Known(attribute)) detail::SGRCode(detail::AttrNum(attribute)); }  // CSI code m
-inline void SGRReset() { console::Sequence s; detail::CSI(s); s.WriteString("0m"); }
-inline void SGRResetBoldDim() { console::Sequence s; detail::CSI(s); s.WriteString("22m"); }
-inline void SGRResetItalic() { console::Sequence s; detail::CSI(s); s.WriteString("23m"); }
-inline void SGRResetUnderline() { console::Sequence s; detail::CSI(s); s.WriteString("24m"); }
-inline void SGRResetBlink() { console::Sequence s; detail::CSI(s); s.WriteString("25m"); }
-inline void SGRResetInverse() { console::Sequence s; detail::CSI(s); s.WriteString("27m"); }
-inline void SGRResetHidden() { console::Sequence s; detail::CSI(s); s.WriteString("28m"); }
-inline void SGRResetStrike() { console::Sequence s; detail::CSI(s); s.WriteString("29m"); }
-// CSI code ; fg code ; bg code m
-inline void SetAttr(Attribute attribute, Color fg, Color bg) {
-  if (detail::Known(attribute) && detail::Known(fg) && detail::Known(bg)) { console::Sequence s; detail::CSI(s); s.WriteCard(detail::AttrNum(attribute), 1); s.WriteChar(';'); s.WriteCard(detail::FGNum(fg), 1); s.WriteChar(';'); s.WriteCard(detail::BGNum(bg), 1); s.WriteChar('m'); }
+inline void SGR(Attribute attribute) {  // SGR: CSI code m
+  if (detail::Known(attribute)) detail::SGRCode(detail::AttrNum(attribute));
 }
-inline void FG(Color color) { if (detail::Known(color)) detail::FGCode(detail::FGNum(color)); }  // CSI fg code m
-inline void BG(Color color) { if (detail::Known(color)) detail::FGCode(detail::BGNum(color)); }  // CSI bg code m
+inline void SGRReset() { detail::CSI("0m"); }                   // SGR 0
+inline void SGRResetBoldDim() { detail::CSI("22m"); }           // SGR 22
+inline void SGRResetItalic() { detail::CSI("23m"); }            // SGR 23
+inline void SGRResetUnderline() { detail::CSI("24m"); }         // SGR 24
+inline void SGRResetBlink() { detail::CSI("25m"); }             // SGR 25
+inline void SGRResetInverse() { detail::CSI("27m"); }           // SGR 27
+inline void SGRResetHidden() { detail::CSI("28m"); }            // SGR 28
+inline void SGRResetStrike() { detail::CSI("29m"); }            // SGR 29
+inline void SetAttr(Attribute attribute, Color fg, Color bg) {  // SGR: CSI code ; fg code ; bg code m
+  if (!detail::Known(attribute) || !detail::Known(fg) || !detail::Known(bg)) return;
+  detail::CSI(detail::AttrNum(attribute), ';', detail::FGNum(fg), ';', detail::BGNum(bg), 'm');
+}
+inline void FG(Color color) {  // SGR: CSI fg code m
+  if (detail::Known(color)) detail::SGRCode(detail::FGNum(color));
+}
+inline void BG(Color color) {  // SGR: CSI bg code m
+  if (detail::Known(color)) detail::SGRCode(detail::BGNum(color));
+}
 
 // Palette index and direct colour; the numbers are not checked against the
 // 0 to 255 that terminals accept.
-inline void FG256(std::uint32_t index) { console::Sequence s; detail::CSI(s); s.WriteString("38;5;"); s.WriteCard(index, 1); s.WriteChar('m'); }
-inline void BG256(std::uint32_t index) { console::Sequence s; detail::CSI(s); s.WriteString("48;5;"); s.WriteCard(index, 1); s.WriteChar('m'); }
-inline void FGRGB(std::uint32_t r, std::uint32_t g, std::uint32_t b) { console::Sequence s; detail::CSI(s); s.WriteString("38;2;"); s.WriteCard(r, 1); s.WriteChar(';'); s.WriteCard(g, 1); s.WriteChar(';'); s.WriteCard(b, 1); s.WriteChar('m'); }
-inline void BGRGB(std::uint32_t r, std::uint32_t g, std::uint32_t b) { console::Sequence s; detail::CSI(s); s.WriteString("48;2;"); s.WriteCard(r, 1); s.WriteChar(';'); s.WriteCard(g, 1); s.WriteChar(';'); s.WriteCard(b, 1); s.WriteChar('m'); }
+inline void FG256(std::uint32_t index) { detail::CSI("38;5;", index, 'm'); }  // SGR 38 ; 5
+inline void BG256(std::uint32_t index) { detail::CSI("48;5;", index, 'm'); }  // SGR 48 ; 5
+// SGR 38 ; 2 and SGR 48 ; 2.
+inline void FGRGB(std::uint32_t r, std::uint32_t g, std::uint32_t b) { detail::CSI("38;2;", r, ';', g, ';', b, 'm'); }
+inline void BGRGB(std::uint32_t r, std::uint32_t g, std::uint32_t b) { detail::CSI("48;2;", r, ';', g, ';', b, 'm'); }
 
 // ---- Modes, screen buffers, printing ---------------------------------------
 
 // DOS console modes (ESC [ =); 7 is line wrapping.
-inline void DosMode(std::uint32_t n) { console::Sequence s; detail::CSIe(s); s.WriteCard(n, 1); s.WriteChar('h'); }
-inline void DosModeReset(std::uint32_t n) { console::Sequence s; detail::CSIe(s); s.WriteCard(n, 1); s.WriteChar('l'); }
-inline void WrapOn() { console::Sequence s; detail::CSIe(s); s.WriteString("7h"); }
-inline void WrapOff() { console::Sequence s; detail::CSIe(s); s.WriteString("7l"); }
+inline void DosMode(std::uint32_t n) { detail::CSIe(n, 'h'); }       // SM, DOS console form
+inline void DosModeReset(std::uint32_t n) { detail::CSIe(n, 'l'); }  // RM, DOS console form
+inline void WrapOn() { detail::CSIe("7h"); }                         // SM 7, DOS console form
+inline void WrapOff() { detail::CSIe("7l"); }                        // RM 7, DOS console form
 
 // DEC private modes (ESC [ ?).
-inline void CursorInvisible() { console::Sequence s; detail::CSIq(s); s.WriteString("25l"); }
-inline void CursorVisible() { console::Sequence s; detail::CSIq(s); s.WriteString("25h"); }
-inline void ScreenSave() { console::Sequence s; detail::CSIq(s); s.WriteString("47h"); }  // alternate screen, normal one kept
-inline void ScreenRestore() { console::Sequence s; detail::CSIq(s); s.WriteString("47l"); }
-inline void AltBufferOn() { console::Sequence s; detail::CSIq(s); s.WriteString("1049h"); }  // save cursor, alternate screen, cleared
-inline void AltBufferOff() { console::Sequence s; detail::CSIq(s); s.WriteString("1049l"); }  // normal screen, cursor restored
+inline void CursorInvisible() { detail::CSIq("25l"); }  // DECTCEM reset
+inline void CursorVisible() { detail::CSIq("25h"); }    // DECTCEM set
+inline void ScreenSave() { detail::CSIq("47h"); }       // DECSET 47: alternate screen, normal one kept
+inline void ScreenRestore() { detail::CSIq("47l"); }    // DECRST 47
+inline void AltBufferOn() { detail::CSIq("1049h"); }    // DECSET 1049: save cursor, alternate screen, cleared
+inline void AltBufferOff() { detail::CSIq("1049l"); }   // DECRST 1049: normal screen, cursor restored
 
 // Media copy.
-inline void PrintScreen() { console::Sequence s; detail::CSI(s); s.WriteChar('i'); }
-inline void PrintLine() { console::Sequence s; detail::CSI(s); s.WriteString("1i"); }
-inline void StopLog() { console::Sequence s; detail::CSI(s); s.WriteString("4i"); }  // printer controller off
-inline void StartLog() { console::Sequence s; detail::CSI(s); s.WriteString("5i"); }  // printer controller on
-// clang-format on
+inline void PrintScreen() { detail::CSI('i'); }  // MC 0
+inline void PrintLine() { detail::CSI("1i"); }   // MC 1
+inline void StopLog() { detail::CSI("4i"); }     // MC 4: printer controller off
+inline void StartLog() { detail::CSI("5i"); }    // MC 5: printer controller on
 
 // ---- Raw-mode switch of this module (see console::RawModeSwitch) -----------
 

@@ -214,16 +214,15 @@ namespace InOut {
 // (flushing when the buffer is nearly full, or at once in unbuffered mode).
 // So a sequence costs one capacity test instead of one per piece, and in
 // unbuffered mode it goes out in one write. The members mean what the free
-// writers of the same name mean.
+// writers of the same name mean; numbers are written without padding.
 //
 // No check is needed because every console call leaves kSlack bytes free and
 // a Sequence takes at most kMaxBytes (60) of them, which leaves room for the
-// four bytes a number below 1000 is copied as. Every dialect operation that
-// writes through a Sequence has a fixed shape, with at most four numbers of
-// at most 11 characters each: the longest, a ReGIS window or triangle with
-// four 10-digit coordinates, is 50 bytes. Text of unbounded length goes
-// through the free writers. Debug builds assert the bound. While a Sequence
-// is alive, write only through it.
+// four bytes a number below 1000 is copied as. WriteSequence (below) proves
+// that bound at compile time from the types of its pieces; code that writes
+// through a Sequence itself keeps to it, and debug builds assert it. Text of
+// unbounded length goes through the free writers. While a Sequence is alive,
+// write only through it.
 class Sequence {
  public:
   static constexpr std::size_t kMaxBytes = detail::kSlack - 4;
@@ -247,13 +246,8 @@ class Sequence {
     at_ += N - 1;
   }
 
-  // Numbers without padding only: width must be 0 or 1.
-  [[gnu::always_inline]] void WriteCard(std::uint32_t n, [[maybe_unused]] std::uint32_t width) noexcept {
-    assert(width <= 1 && "a Sequence writes numbers without padding");
-    at_ = detail::PutDigits(at_, n);
-  }
-  [[gnu::always_inline]] void WriteInt(std::int32_t n, [[maybe_unused]] std::uint32_t width) noexcept {
-    assert(width <= 1 && "a Sequence writes numbers without padding");
+  [[gnu::always_inline]] void WriteCard(std::uint32_t n) noexcept { at_ = detail::PutDigits(at_, n); }
+  [[gnu::always_inline]] void WriteInt(std::int32_t n) noexcept {
     if (n < 0) detail::buffer[at_++] = '-';
     at_ = detail::PutDigits(at_, n < 0 ? 0u - static_cast<std::uint32_t>(n) : static_cast<std::uint32_t>(n));
   }
@@ -262,6 +256,63 @@ class Sequence {
   std::size_t start_;
   std::size_t at_;
 };
+
+// ---- Sequences from their pieces -------------------------------------------
+
+// WriteSequence(pieces...) writes one Sequence made of its pieces in order,
+// so that an operation reads like the token line of its sequence:
+//
+//   WriteSequence("\x1b[", row, ';', col, 'H');  // CSI {row} ; {col} H
+//
+// A piece is a char (that byte), a string literal (its characters), a
+// std::uint32_t (in decimal) or a std::int32_t (in decimal, with a minus sign
+// when negative). A dialect module adds pieces of its own with a type that
+// has kMaxBytes, its longest form, and a WritePiece(Sequence&, piece) beside
+// it, found by argument-dependent lookup. A piece of any other type, such as
+// a number of another width, does not compile.
+template <typename Piece>
+struct PieceBytes {
+  static constexpr std::size_t value = Piece::kMaxBytes;
+};
+template <>
+struct PieceBytes<char> {
+  static constexpr std::size_t value = 1;
+};
+template <>
+struct PieceBytes<std::uint32_t> {
+  static constexpr std::size_t value = 10;
+};
+template <>
+struct PieceBytes<std::int32_t> {
+  static constexpr std::size_t value = 11;
+};
+template <std::size_t N>
+struct PieceBytes<char[N]> {
+  static constexpr std::size_t value = N - 1;
+};
+
+[[gnu::always_inline]] inline void WritePiece(Sequence& s, char ch) noexcept { s.WriteChar(ch); }
+[[gnu::always_inline]] inline void WritePiece(Sequence& s, std::uint32_t n) noexcept { s.WriteCard(n); }
+[[gnu::always_inline]] inline void WritePiece(Sequence& s, std::int32_t n) noexcept { s.WriteInt(n); }
+template <std::size_t N>
+[[gnu::always_inline]] inline void WritePiece(Sequence& s, const char (&piece)[N]) noexcept {
+  s.WriteString(piece);
+}
+
+// The pieces into a Sequence that is already open (for a piece made of
+// pieces).
+template <typename... Pieces>
+[[gnu::always_inline]] inline void WritePieces(Sequence& s, const Pieces&... pieces) noexcept {
+  (WritePiece(s, pieces), ...);
+}
+
+template <typename... Pieces>
+[[gnu::always_inline]] inline void WriteSequence(const Pieces&... pieces) noexcept {
+  static_assert((PieceBytes<Pieces>::value + ... + 0) <= Sequence::kMaxBytes,
+                "a sequence longer than the buffer's slack needs the free writers");
+  Sequence s;
+  WritePieces(s, pieces...);
+}
 
 }  // namespace vtseq::console
 
