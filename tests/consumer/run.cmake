@@ -106,7 +106,9 @@ elseif(STEP STREQUAL "add_subdirectory")
   check_output("${WORK_DIR}/consumer")
 
 elseif(STEP STREQUAL "pkg-config")
-  file(GLOB_RECURSE pc "${PREFIX}/*/pkgconfig/vtseq.pc")
+  # lib/pkgconfig, or lib/<multiarch>/pkgconfig under /usr on Debian.
+  file(GLOB_RECURSE pc "${PREFIX}/vtseq.pc")
+  list(FILTER pc INCLUDE REGEX "/pkgconfig/vtseq\\.pc$")
   list(LENGTH pc count)
   if(NOT count EQUAL 1)
     message(FATAL_ERROR "expected one vtseq.pc under ${PREFIX}, found: ${pc}")
