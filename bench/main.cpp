@@ -66,6 +66,11 @@ void Drain(const char* data, std::size_t size) noexcept {
   }
 }
 
+int DrainSink(void* /*context*/, const char* data, std::size_t size) noexcept {
+  Drain(data, size);
+  return 0;
+}
+
 DrainCount TakeCount() noexcept { return std::exchange(count, DrainCount{}); }
 
 std::vector<std::string> TakeKept() { return std::exchange(kept, {}); }
@@ -270,7 +275,7 @@ class Summary : public benchmark::ConsoleReporter {
 int main(int argc, char** argv) {
   using namespace vtseq;
   // Every flush of the console goes to the drain, here as for the others.
-  console::SetDrainHook(bench::Drain);
+  console::SetSink(bench::DrainSink, nullptr);
   if (!bench::CheckVariants()) return 1;
   // --check: the variant check alone, as CI runs it.
   if (argc == 2 && std::string_view(argv[1]) == "--check") return 0;

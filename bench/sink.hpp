@@ -1,7 +1,7 @@
 // Where the benchmarked writers put their bytes.
 //
 // Every variant writes into a 64 KiB buffer that is drained in large chunks:
-// vtseq into the console's own buffer (its drain hook calls Drain), the
+// vtseq into the console's own buffer (its sink is DrainSink), the
 // others into the Sink below, which has the same size. Drain either drops
 // the chunk (only the making of the bytes is measured), writes it to
 // /dev/null with one write(2) (the system call is measured too), or keeps it
@@ -23,6 +23,9 @@ void SetTarget(Target target);
 
 // Takes one chunk of output. Counts the chunks and bytes (see Drained).
 void Drain(const char* data, std::size_t size) noexcept;
+
+// Drain as the console's sink.
+int DrainSink(void* context, const char* data, std::size_t size) noexcept;
 
 struct DrainCount {
   std::uint64_t chunks = 0;

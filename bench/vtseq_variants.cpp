@@ -1,5 +1,5 @@
 // The workloads through vtseq's public operations and the console's own
-// buffer; the benchmark points the console's drain hook at the drain.
+// buffer; the benchmark makes the drain the console's sink.
 #include <vtseq/Ansi.hpp>
 #include <vtseq/Regis.hpp>
 #include <vtseq/VT100.hpp>

@@ -6,24 +6,15 @@
 // program, so the report comes from the emulator, not from the test. Through
 // a pipe the test is the terminal and hands the program the replies that the
 // program has to take apart.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <pty.h>
 #include <signal.h>
-#include <sys/ioctl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <termios.h>
-#include <unistd.h>
-#include <vterm.h>
 
 #include <chrono>
-#include <cstring>
 #include <string>
-#include <string_view>
 
 #include "bytes.hpp"
+#include "emulator.hpp"
 #include "process.hpp"
 #include "terminal.hpp"
 
@@ -31,159 +22,16 @@ namespace vtseq::test {
 namespace {
 
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
 
 const char kProgram[] = "demo_ansi_cursor_report";
 const std::string kHeading = "--- ANSI RequestPosition test ---";
 const std::string kClosing = "--- end RequestPosition ---";
 const std::string kEndOfInput = "demo_ansi_cursor_report: end of input before the cursor position report\n";
 
-// The program on the slave side of a pty (its controlling terminal, standard
-// input and output), standard error on a pipe. The test holds the master
-// side and keeps a slave descriptor open to read the attributes.
-class PtyProgram {
+// demo_ansi_cursor_report on a pty of the given size.
+class DemoOnPty : public PtyProgram {
  public:
-  PtyProgram(unsigned short rows, unsigned short cols) {
-    const PtyChild child = StartOnPty(DemoPath(kProgram), rows, cols);
-    master_ = child.master;
-    slave_ = child.slave;
-    err_ = child.err;
-    pid_ = child.pid;
-    before_ = child.before;
-  }
-
-  ~PtyProgram() {
-    if (pid_ > 0 && !ended_) {
-      ::kill(pid_, SIGKILL);
-      ::waitpid(pid_, nullptr, 0);
-    }
-    for (int fd : {master_, slave_, err_})
-      if (fd >= 0) ::close(fd);
-  }
-
-  // From now on the program's output is fed to vt, and vt's answers go back
-  // to the program as terminal input.
-  void Attach(VTerm* vt) {
-    vt_ = vt;
-    vterm_output_set_callback(vt, &PtyProgram::Answer, this);
-  }
-
-  // Reads the program's output until it contains what, or the program ends,
-  // or the time is up. True when what has arrived.
-  bool WaitFor(std::string_view what, Clock::duration limit = 20s) {
-    const auto deadline = Clock::now() + limit;
-    while (out_.find(what) == std::string::npos) {
-      if (ended_ || Clock::now() > deadline) return false;
-      Pump();
-    }
-    return true;
-  }
-
-  // Reads until the program has ended and all its output is in. False when
-  // the time ran out first.
-  bool Finish(Clock::duration limit = 20s) {
-    const auto deadline = Clock::now() + limit;
-    while (!ended_) {
-      if (Clock::now() > deadline) return false;
-      Pump();
-    }
-    // What is still in the pty, and standard error to its end.
-    while (ReadSome(master_, 0)) {
-    }
-    for (char chunk[4096];;) {
-      const ssize_t n = ::read(err_, chunk, sizeof chunk);
-      if (n <= 0) break;
-      err.append(chunk, static_cast<std::size_t>(n));
-    }
-    return true;
-  }
-
-  void Type(std::string_view keys) const { Write(keys.data(), keys.size()); }
-  void Signal(int sig) const { ::kill(pid_, sig); }
-  termios Attributes() const {
-    termios t{};
-    ::tcgetattr(slave_, &t);
-    return t;
-  }
-  const termios& Before() const { return before_; }
-  const std::string& Out() const { return out_; }
-
-  std::string err;
-  int status = -1;  // exit status, when the program exited
-  int signal = 0;   // the signal that ended it
-
- private:
-  static void Answer(const char* bytes, std::size_t length, void* self) {
-    static_cast<PtyProgram*>(self)->Write(bytes, length);
-  }
-  void Write(const char* bytes, std::size_t length) const {
-    while (length > 0) {
-      const ssize_t n = ::write(master_, bytes, length);
-      if (n <= 0) return;
-      bytes += n;
-      length -= static_cast<std::size_t>(n);
-    }
-  }
-
-  // One read of the pty within timeoutMs; true when something was read.
-  bool ReadSome(int fd, int timeoutMs) {
-    pollfd p{fd, POLLIN, 0};
-    if (::poll(&p, 1, timeoutMs) <= 0 || !(p.revents & POLLIN)) return false;
-    char chunk[4096];
-    const ssize_t n = ::read(fd, chunk, sizeof chunk);
-    if (n <= 0) return false;
-    out_.append(chunk, static_cast<std::size_t>(n));
-    if (vt_ != nullptr) vterm_input_write(vt_, chunk, static_cast<std::size_t>(n));
-    return true;
-  }
-
-  void Pump() {
-    ReadSome(master_, 20);
-    int wstatus = 0;
-    if (::waitpid(pid_, &wstatus, WNOHANG) == pid_) {
-      ended_ = true;
-      if (WIFEXITED(wstatus)) status = WEXITSTATUS(wstatus);
-      if (WIFSIGNALED(wstatus)) signal = WTERMSIG(wstatus);
-    }
-  }
-
-  int master_ = -1, slave_ = -1, err_ = -1;
-  pid_t pid_ = -1;
-  bool ended_ = false;
-  termios before_{};
-  VTerm* vt_ = nullptr;
-  std::string out_;
-};
-
-struct Emulator {
-  Emulator(int rows, int cols) : vt(vterm_new(rows, cols)), screen(vterm_obtain_screen(vt)) {
-    vterm_set_utf8(vt, 1);
-    vterm_screen_reset(screen, 1);
-  }
-  ~Emulator() { vterm_free(vt); }
-
-  // length characters of the screen from row, col (both 1-based); an empty
-  // cell reads as a blank.
-  std::string Text(int row, int col, int length) const {
-    std::string text;
-    for (int i = 0; i < length; ++i) {
-      VTermScreenCell cell{};
-      vterm_screen_get_cell(screen, VTermPos{row - 1, col - 1 + i}, &cell);
-      text += cell.chars[0] == 0 ? ' ' : static_cast<char>(cell.chars[0]);
-    }
-    return text;
-  }
-  // The whole screen, one line per row, for failure messages.
-  std::string Dump() const {
-    int rows = 0, cols = 0;
-    vterm_get_size(vt, &rows, &cols);
-    std::string all;
-    for (int r = 1; r <= rows; ++r) all += Text(r, 1, cols) + "|\n";
-    return all;
-  }
-
-  VTerm* vt;
-  VTermScreen* screen;
+  DemoOnPty(unsigned short rows, unsigned short cols) : PtyProgram(DemoPath(kProgram), rows, cols) {}
 };
 
 // The pty turns each line end into CR LF on its way to the terminal.
@@ -191,7 +39,7 @@ const std::string kRequestOnPty = Bytes("\"" + kHeading + "\" CR LF CSI 1 0 ; 2 
 
 TEST(CursorReportOnEmulator, RowTenColumnTwentyOnAnEightyByTwentyFourScreen) {
   Emulator emulator(24, 80);
-  PtyProgram program(24, 80);
+  DemoOnPty program(24, 80);
   program.Attach(emulator.vt);
   ASSERT_TRUE(program.Finish()) << "no end; the program wrote " << Escape(program.Out());
 
@@ -211,7 +59,7 @@ TEST(CursorReportOnEmulator, RowTenColumnTwentyOnAnEightyByTwentyFourScreen) {
 // the line ends up on row 6.
 TEST(CursorReportOnEmulator, ScreenOfEightRowsReportsRowEight) {
   Emulator emulator(8, 40);
-  PtyProgram program(8, 40);
+  DemoOnPty program(8, 40);
   program.Attach(emulator.vt);
   ASSERT_TRUE(program.Finish()) << "no end; the program wrote " << Escape(program.Out());
 
@@ -235,7 +83,7 @@ TEST(CursorReportOnPty, SignalWhileWaitingRestoresTheTerminal) {
       {"SIGQUIT", SIGQUIT, nullptr}, {"Ctrl-C", SIGINT, "\x03"},
   };
   for (const Case& c : cases) {
-    PtyProgram program(24, 80);
+    DemoOnPty program(24, 80);
     ASSERT_TRUE(program.WaitFor("\x1b[6n")) << c.name << ": " << Escape(program.Out());
     const termios waiting = program.Attributes();
     EXPECT_FALSE(waiting.c_lflag & (ICANON | ECHO)) << c.name << ": not in raw mode while waiting";
@@ -317,7 +165,7 @@ TEST(CursorReportReplies, EndOfInputBeforeTheRFails) {
 // the program goes on waiting until the R, and the 0x04 lands in the column
 // field, where the conversion stops at it.
 TEST(CursorReportOnPty, ControlDIsACharacterNotAnEndOfInput) {
-  PtyProgram program(24, 80);
+  DemoOnPty program(24, 80);
   ASSERT_TRUE(program.WaitFor("\x1b[6n"));
   program.Type(Bytes("ESC [ 1 0 ; 2 0 0x04"));
   EXPECT_FALSE(program.Finish(300ms)) << "the program ended before the R";

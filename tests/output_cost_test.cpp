@@ -1,6 +1,6 @@
 // What writing costs: the system calls that a full-screen redraw makes, the
-// heap allocations of the whole output path (there are none), and the drain
-// hook through which the benchmark measures the writers without writing.
+// heap allocations of the whole output path (there are none), and whole
+// sequences at the flush point and in unbuffered mode.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -109,33 +109,13 @@ TEST_F(OutputCost, NoHeapAllocationOnTheOutputPath) {
   EXPECT_EQ(seen, 0);
 }
 
-// The drain hook takes every flush in place of standard output, pending
-// output goes where it was going when the hook changes, and a buffer-full
-// reaches the hook as one chunk.
-TEST(OutputCostDrain, HookTakesTheFlushesInsteadOfStandardOutput) {
-  static std::vector<std::string> chunks;
-  chunks.clear();
-  const std::string arrived = Capture([] {
-    WriteString("before");
-    SetDrainHook([](const char* data, std::size_t size) noexcept { chunks.emplace_back(data, size); });
-    const std::string big(70000, 'z');
-    WriteString(big);
-    WriteChar('!');
-    Flush();
-    SetDrainHook(nullptr);
-    WriteString("after");
-  });
-  EXPECT_EQ(arrived, "beforeafter");
-  ASSERT_EQ(chunks.size(), 2u);
-  EXPECT_EQ(chunks[0].size(), 65536u);
-  EXPECT_EQ(chunks[0] + chunks[1], std::string(70000, 'z') + "!");
-  EXPECT_EQ(WriteError(), 0);
-}
-
 // ---- Whole sequences --------------------------------------------------------
 
 std::vector<std::string> drained;
-void Keep(const char* data, std::size_t size) noexcept { drained.emplace_back(data, size); }
+int Keep(void* /*context*/, const char* data, std::size_t size) noexcept {
+  drained.emplace_back(data, size);
+  return 0;
+}
 
 std::vector<std::string> Escaped(const std::vector<std::string>& pieces) {
   std::vector<std::string> escaped;
@@ -147,7 +127,7 @@ std::vector<std::string> Escaped(const std::vector<std::string>& pieces) {
 // not one write per piece of it; a rectangle is its five commands.
 TEST(OutputCostSequences, UnbufferedModeWritesEachSequenceWhole) {
   drained.clear();
-  SetDrainHook(Keep);
+  SetSink(Keep, nullptr);
   UnBufferedMode(1, true);
   Ansi::Position(10, 20);
   Ansi::FGRGB(255, 0, 128);
@@ -156,7 +136,7 @@ TEST(OutputCostSequences, UnbufferedModeWritesEachSequenceWhole) {
   Regis::Rect(50, 50, 750, 430);
   Regis::MoveRel(-100, 0);
   BufferedMode(1, true);
-  SetDrainHook(nullptr);
+  SetSink(nullptr, nullptr);
   const std::vector<std::string> want = {
       Bytes("ESC [ 1 0 ; 2 0 H"), Bytes("CSI 38 ; 2 ; 255 ; 0 ; 128 m"),
       Bytes("CSI 1 ; 24 r"),      Bytes("ESC Y 0x24 0x29"),
@@ -188,14 +168,14 @@ TEST(OutputCostSequences, SequencesAtTheFlushPointArriveWholeAndInOrder) {
       if (firstFlush == 0 && want.size() > kFlushPoint) firstFlush = want.size();
     }
     drained.clear();
-    SetDrainHook(Keep);
+    SetSink(Keep, nullptr);
     WriteString(filler);
     Regis::AddressWindow(4294967295u, 4294967295u, 4294967295u, 4294967295u);
     Ansi::Position(10, 20);
     Regis::FillTriangle(4294967295u, 4294967295u, 4294967295u, 4294967295u);
     Ansi::FGRGB(255, 0, 128);
     Flush();
-    SetDrainHook(nullptr);
+    SetSink(nullptr, nullptr);
 
     ASSERT_EQ(drained.size(), 2u) << "fill " << fill;
     EXPECT_EQ(drained[0].size(), firstFlush) << "fill " << fill;
@@ -210,7 +190,7 @@ TEST(OutputCostSequences, SequencesAtTheFlushPointArriveWholeAndInOrder) {
 // the bound, and this is what would tell when one no longer did.
 TEST(OutputCostSequencesDeathTest, ASequencePastItsBoundStopsADebugBuild) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  SetDrainHook(Keep);  // a release build writes the bytes: keep them off standard output
+  SetSink(Keep, nullptr);  // a release build writes the bytes: keep them off standard output
   EXPECT_DEBUG_DEATH(
       {
         Sequence s;
@@ -218,7 +198,7 @@ TEST(OutputCostSequencesDeathTest, ASequencePastItsBoundStopsADebugBuild) {
       },
       "longer than the buffer's slack");
   Flush();
-  SetDrainHook(nullptr);
+  SetSink(nullptr, nullptr);
 }
 
 // One write per buffer-full: the redraw leaves the program in five writes

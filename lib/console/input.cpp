@@ -1,23 +1,59 @@
-// Reading standard input.
+// Reading the console's input.
 #include "internal.hpp"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
 
 namespace vtseq::console {
+
+int detail::inputFd = StdIn;
+
+int InputFd() noexcept { return detail::inputFd; }
 
 bool Read(char& ch) noexcept {
   Flush();
   for (;;) {
     char c;
-    const ssize_t n = ::read(StdIn, &c, 1);
+    const ssize_t n = ::read(detail::inputFd, &c, 1);
     if (n == 1) {
       ch = c;
       return true;
     }
     if (n < 0 && errno == EINTR) continue;
     return false;
+  }
+}
+
+namespace {
+
+std::int64_t NowMs() noexcept {
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+}  // namespace
+
+std::size_t DropInput(std::uint32_t quietMs, std::uint32_t limitMs) noexcept {
+  Flush();
+  const std::int64_t end = NowMs() + limitMs;
+  std::size_t dropped = 0;
+  for (;;) {
+    const std::int64_t left = end - NowMs();
+    if (left <= 0) return dropped;
+    const bool lastStretch = left < quietMs;
+    pollfd p{detail::inputFd, POLLIN, 0};
+    const int ready = ::poll(&p, 1, static_cast<int>(lastStretch ? left : quietMs));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0 || !(p.revents & POLLIN)) return dropped;  // quiet, over time, or no input at all
+    char chunk[256];
+    const ssize_t n = ::read(detail::inputFd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return dropped;  // end of input
+    dropped += static_cast<std::size_t>(n);
   }
 }
 

@@ -17,4 +17,8 @@ int WriteAll(int fd, const char* data, std::size_t size) noexcept;
 // Restores the terminal and flushes the output: what the program's exit does.
 void AtExit() noexcept;
 
+// The descriptor the console reads and whose terminal modes it switches:
+// standard input, or the controlling terminal (UseControllingTerminal).
+extern int inputFd;
+
 }  // namespace vtseq::console::detail

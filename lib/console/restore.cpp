@@ -82,11 +82,11 @@ void ForEachHolderNewestFirst(Visit visit) noexcept {
 void ApplySavedFromSignal(bool release) noexcept {
   bool any = false;
   ForEachHolderNewestFirst([&](RawModeSwitch& s) {
-    ::tcsetattr(StdIn, TCSANOW, &SwitchAccess::Saved(s));
+    ::tcsetattr(detail::inputFd, TCSANOW, &SwitchAccess::Saved(s));
     any = true;
   });
   if (!any) return;
-  ::tcflush(StdIn, TCIFLUSH);
+  ::tcflush(detail::inputFd, TCIFLUSH);
   if (release) {
     for (std::sig_atomic_t i = 0; i < switchCount; ++i) SwitchAccess::Have(*switches[i]) = 0;
   }
@@ -128,7 +128,7 @@ extern "C" void OnEndingSignal(int sig) {
 extern "C" void OnStop(int sig) {
   const int savedErrno = errno;
   Termios switched{};
-  const bool restore = AnyHoldsSaved() && ::tcgetattr(StdIn, &switched) == 0;
+  const bool restore = AnyHoldsSaved() && ::tcgetattr(detail::inputFd, &switched) == 0;
   if (restore) ApplySavedFromSignal(false);
   const std::size_t i = SignalIndex(sig);
   ::sigaction(sig, &previousActions[i], nullptr);
@@ -139,7 +139,7 @@ extern "C" void OnStop(int sig) {
   ::raise(sig);  // the program stops here, and goes on when continued
   ::sigprocmask(SIG_BLOCK, &stop, nullptr);
   ::sigaction(sig, &ourActions[i], nullptr);
-  if (restore) ::tcsetattr(StdIn, TCSANOW, &switched);
+  if (restore) ::tcsetattr(detail::inputFd, TCSANOW, &switched);
   errno = savedErrno;
 }
 
@@ -176,7 +176,7 @@ void RawModeSwitch::Unbuffered() noexcept {
   flushFlag_ = tcsflush();
   if (!haveTerm_) {
     Termios term = InitTermios();
-    if (tcgetattr(StdIn, term) != -1) {
+    if (tcgetattr(detail::inputFd, term) != -1) {
       savedTerm_ = term;
       saveOrder_ = ++saves;
       Register(this);
@@ -194,7 +194,7 @@ void RawModeSwitch::Buffered() noexcept {
   BufferedMode(1, true);
   if (haveTerm_) {
     haveTerm_ = 0;
-    tcsetattr(StdIn, flushFlag_, savedTerm_);
+    tcsetattr(detail::inputFd, flushFlag_, savedTerm_);
     UpdateHandlers();
   }
 }

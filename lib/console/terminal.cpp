@@ -16,14 +16,15 @@ int tcsflush() noexcept { return TCSAFLUSH; }
 void UnBufferedMode(int fd, bool /*input*/) noexcept {
   if (fd == 0) {
     Termios t;
-    if (::tcgetattr(0, &t) != 0) return;
+    if (::tcgetattr(detail::inputFd, &t) != 0) return;
     t.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL);
     t.c_lflag |= ISIG;
     t.c_cc[VMIN] = 1;
     t.c_cc[VTIME] = 0;
-    ::tcsetattr(0, TCSANOW, &t);
+    ::tcsetattr(detail::inputFd, TCSANOW, &t);
   } else if (fd == 1) {
-    Flush();
+    [[maybe_unused]] detail::CallCheck check;
+    detail::FlushSlow();
     detail::out.limit = 0;
   }
 }
@@ -31,11 +32,12 @@ void UnBufferedMode(int fd, bool /*input*/) noexcept {
 void BufferedMode(int fd, bool /*input*/) noexcept {
   if (fd == 0) {
     Termios t;
-    if (::tcgetattr(0, &t) != 0) return;
+    if (::tcgetattr(detail::inputFd, &t) != 0) return;
     t.c_lflag |= ICANON | ECHO;
-    ::tcsetattr(0, TCSANOW, &t);
+    ::tcsetattr(detail::inputFd, TCSANOW, &t);
   } else if (fd == 1) {
-    Flush();
+    [[maybe_unused]] detail::CallCheck check;
+    detail::FlushSlow();
     detail::out.limit = detail::kBufferedLimit;
   }
 }

@@ -4,6 +4,7 @@
 // concern has its header under <vtseq/console/>.
 #pragma once
 
+#include <vtseq/console/facts.hpp>
 #include <vtseq/console/input.hpp>
 #include <vtseq/console/output.hpp>
 #include <vtseq/console/restore.hpp>

@@ -12,9 +12,14 @@ namespace vtseq::fuzz {
 
 inline std::string& ConsoleOutput() {
   static std::string written;
-  static const bool hooked =
-      (console::SetDrainHook([](const char* data, std::size_t size) noexcept { written.append(data, size); }), true);
-  (void)hooked;
+  static const bool sunk = (console::SetSink(
+                                 [](void* context, const char* data, std::size_t size) noexcept {
+                                   static_cast<std::string*>(context)->append(data, size);
+                                   return 0;
+                                 },
+                                 &written),
+                             true);
+  (void)sunk;
   return written;
 }
 

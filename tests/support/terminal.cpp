@@ -95,7 +95,8 @@ termios MarkCooked(int fd) {
   return t;
 }
 
-PtyChild StartOnPty(const std::string& path, unsigned short rows, unsigned short cols, const std::string& typedAhead) {
+PtyChild StartOnPty(const std::string& path, unsigned short rows, unsigned short cols, const std::string& typedAhead,
+                    const std::vector<std::string>& args) {
   PtyChild child;
   winsize size{};
   size.ws_row = rows;
@@ -110,6 +111,10 @@ PtyChild StartOnPty(const std::string& path, unsigned short rows, unsigned short
   WriteAll(child.master, typedAhead);
   child.echoed = ReadExactly(child.master, typedAhead, std::chrono::seconds(10));
 
+  std::vector<char*> argv{const_cast<char*>(path.c_str())};
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+
   int err[2];
   if (::pipe2(err, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   child.pid = ::fork();
@@ -122,7 +127,7 @@ PtyChild StartOnPty(const std::string& path, unsigned short rows, unsigned short
     ::dup2(err[1], 2);
     const rlimit noCore{0, 0};  // SIGQUIT would dump core
     ::setrlimit(RLIMIT_CORE, &noCore);
-    ::execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+    ::execv(path.c_str(), argv.data());
     ::_exit(127);
   }
   ::close(err[1]);

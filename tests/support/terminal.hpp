@@ -37,7 +37,7 @@ struct PtyChild {
   std::string echoed;  // the echo of the keys typed ahead
 };
 PtyChild StartOnPty(const std::string& path, unsigned short rows = 24, unsigned short cols = 80,
-                    const std::string& typedAhead = "");
+                    const std::string& typedAhead = "", const std::vector<std::string>& args = {});
 
 struct TerminalStep {
   enum Kind { kWaitFor, kType, kSignal, kPause } kind;

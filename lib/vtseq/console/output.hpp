@@ -1,14 +1,20 @@
 // Copyright (c) the vtseq authors. SPDX-License-Identifier: MIT
 // Console output: every writer appends to one fixed 64 KiB buffer. The buffer
-// goes to standard output, in call order, before every pause (Delay), before
-// every read of standard input (Read), at program exit, when it is (nearly)
-// full, and by the end of each console call while standard output is in
+// goes to where output goes (standard output unless the program chose a
+// descriptor or a sink, see below), in call order, before every pause
+// (Delay), before every read of input (Read), at program exit, when it is
+// (nearly) full, and by the end of each console call while the output is in
 // unbuffered mode. A sequence written through a Sequence (below), as every
 // dialect operation of fixed shape writes its sequence, is one console call:
-// unbuffered, it reaches standard output whole, in one write, by the time the
-// operation returns. Nothing on the output path allocates. A failed write is
+// unbuffered, it goes out whole, in one write, by the time the operation
+// returns. Nothing on the output path allocates. A failed write is
 // remembered (WriteError) and the output that could not be written is
 // dropped, so that nothing is ever written twice; the demo frame reports it.
+//
+// One thread: the console keeps one buffer and no lock, so a program calls
+// it from one thread at a time (see the README on threads). Debug builds stop
+// with a message when a second thread writes while another is in a console
+// call.
 #pragma once
 
 #include <vtseq/config.hpp>
@@ -46,6 +52,22 @@ extern Output out;
 void FlushSlow() noexcept;
 void WriteStringSlow(const char* text, std::size_t length) noexcept;
 void WritePadded(std::uint32_t magnitude, bool negative, std::uint32_t width) noexcept;
+
+// The one-thread rule, checked in debug builds: every writer holds a
+// CallCheck while it runs, and a thread that enters while another thread is
+// inside stops the program with a message on standard error. The same
+// thread may enter again (a signal handler's interrupt undo does). Release
+// builds leave it empty.
+void EnterCall() noexcept;
+void LeaveCall() noexcept;
+struct CallCheck {
+#ifndef NDEBUG
+  CallCheck() noexcept { EnterCall(); }
+  ~CallCheck() { LeaveCall(); }
+  CallCheck(const CallCheck&) = delete;
+  CallCheck& operator=(const CallCheck&) = delete;
+#endif
+};
 
 // The digits of every number below 1000 (rows, columns, counts and colour
 // components nearly always are), left-aligned, and how many there are.
@@ -140,6 +162,7 @@ inline unsigned CountDigits(std::uint32_t n) noexcept {
 
 // Writes the byte ch.
 [[gnu::always_inline]] inline void WriteChar(char ch) noexcept {
+  [[maybe_unused]] detail::CallCheck check;
   const std::size_t at = detail::out.used;
   detail::buffer[at] = ch;
   detail::Settle(at + 1);
@@ -147,6 +170,7 @@ inline unsigned CountDigits(std::uint32_t n) noexcept {
 
 // Writes the text of s (up to its first NUL), without the NUL.
 [[gnu::always_inline]] inline void WriteString(std::span<const char> s) noexcept {
+  [[maybe_unused]] detail::CallCheck check;
   const std::size_t length = detail::TextLength(s);
   if (length <= detail::kSlack) {
     const std::size_t at = detail::out.used;
@@ -163,6 +187,7 @@ inline unsigned CountDigits(std::uint32_t n) noexcept {
 // Writes n in decimal, right-aligned in width columns with leading blanks;
 // never cut when it is wider than width.
 [[gnu::always_inline]] inline void WriteCard(std::uint32_t n, std::uint32_t width) noexcept {
+  [[maybe_unused]] detail::CallCheck check;
   if (width <= 1) {
     detail::Settle(detail::PutDigits(detail::out.used, n));
   } else {
@@ -172,6 +197,7 @@ inline unsigned CountDigits(std::uint32_t n) noexcept {
 
 // As WriteCard, with a minus sign before a negative n (counted in width).
 [[gnu::always_inline]] inline void WriteInt(std::int32_t n, std::uint32_t width) noexcept {
+  [[maybe_unused]] detail::CallCheck check;
   const bool negative = n < 0;
   const std::uint32_t magnitude = negative ? 0u - static_cast<std::uint32_t>(n) : static_cast<std::uint32_t>(n);
   if (width <= 1) {
@@ -183,22 +209,57 @@ inline unsigned CountDigits(std::uint32_t n) noexcept {
   }
 }
 
-// Sends everything buffered to standard output now.
+// Sends everything buffered to where output goes now.
 void Flush() noexcept;
 
-// The errno of the first failed write to standard output, or 0. After a
-// failure, further output is dropped instead of being retried.
+// The errno of the first failed write (or the first failure a sink
+// reported), or 0. After a failure, further output to the same target is
+// dropped instead of being retried; a new target (below) is written again.
 int WriteError() noexcept;
 
-// For measuring the writers without the system call: while a hook is set,
-// every flush hands the buffered bytes to it instead of writing them to
-// standard output (and WriteError stays as it was). Setting or clearing the
-// hook first flushes what is pending to where it was going. nullptr, the
-// default, means standard output.
-using DrainHook = void (*)(const char* data, std::size_t size) noexcept;
-void SetDrainHook(DrainHook hook) noexcept;
+// ---- Where output goes -------------------------------------------------------
 
-// The second text writer. It writes to standard output through the same
+// Output goes to standard output (descriptor 1) unless the program chooses
+// another target. Each change first sends what is pending to where it was
+// going. The program keeps the descriptors it hands over open, and closes
+// them.
+
+// Output goes to fd from now on; SetOutputFd(1) goes back to standard
+// output.
+void SetOutputFd(int fd) noexcept;
+
+// Opens the controlling terminal (/dev/tty) for reading and writing and
+// makes it the console's output and input (Read, the raw-mode switches, the
+// terminal facts), so that a program whose standard input and output are
+// pipes still draws on the terminal and reads its keys. Call it before
+// switching to raw mode. Returns false, and changes nothing, when the
+// program has no controlling terminal. The descriptor stays open until the
+// program ends; later calls use it again.
+bool UseControllingTerminal() noexcept;
+
+// A sink takes the console's output in place of a descriptor: at each flush
+// point it is called once with the bytes waiting (at most the 64 KiB of the
+// buffer) and the context given with it. It returns 0, or an errno value
+// for a failure, which counts as a failed write (WriteError). It is called
+// only from console calls, and from the signal handler that writes a
+// program's interrupt undo (SetInterruptUndo): a sink used with an undo
+// must be async-signal-safe.
+using Sink = int (*)(void* context, const char* data, std::size_t size) noexcept;
+
+// Output goes to sink from now on; nullptr goes back to standard output.
+void SetSink(Sink sink, void* context) noexcept;
+
+// The descriptor output goes to, or -1 while a sink takes it.
+int OutputFd() noexcept;
+
+// Sends data to where output goes at once, past the buffer (what waits
+// there stays, for the next flush), and returns 0 or the errno of the
+// failure, which WriteError does not keep. Async-signal-safe while the
+// output is a descriptor, so a signal handler can put a terminal mode back
+// with it; with a sink as safe as the sink.
+int SendNow(const char* data, std::size_t size) noexcept;
+
+// The second text writer. It writes to the same target through the same
 // buffer, so its output and that of the writers above stay in call order.
 namespace InOut {
 [[gnu::always_inline]] inline void Write(char ch) noexcept { console::WriteChar(ch); }
@@ -253,6 +314,7 @@ class Sequence {
   }
 
  private:
+  [[no_unique_address]] detail::CallCheck check_;  // first: in before the fill level is read, out after it settles
   std::size_t start_;
   std::size_t at_;
 };

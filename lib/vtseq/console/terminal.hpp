@@ -28,10 +28,11 @@ int tcsetattr(int fd, int when, const Termios& term) noexcept;
 // and drops unread input (TCSAFLUSH).
 int tcsflush() noexcept;
 
-// fd 0: non-canonical, unechoed input, one character at a time (VMIN 1,
-// VTIME 0); signal keys keep working (ISIG stays on), so Ctrl-C still ends a
-// program that waits for input. Nothing happens when fd 0 is not a terminal.
-// fd 1: output reaches standard output by the end of every console call.
+// fd 0 (the console's input, InputFd): non-canonical, unechoed input, one
+// character at a time (VMIN 1, VTIME 0); signal keys keep working (ISIG
+// stays on), so Ctrl-C still ends a program that waits for input. Nothing
+// happens when the input is not a terminal. fd 1 (the console's output,
+// wherever it goes): output goes out by the end of every console call.
 // input is always true; other descriptors are left alone.
 void UnBufferedMode(int fd, bool input) noexcept;
 

@@ -1,0 +1,91 @@
+// Copyright (c) the vtseq authors. SPDX-License-Identifier: MIT
+// Facts about the terminal: whether the console's output and input are
+// terminals, the size of the output terminal and its changes, and the colour
+// level the user's environment asks for.
+#pragma once
+
+#include <vtseq/config.hpp>
+#if __cplusplus >= 202002L  // else <vtseq/config.hpp> said that vtseq needs C++20
+
+#include <cstdint>
+
+namespace vtseq::console {
+
+// Whether the console's output (standard output, or the descriptor chosen
+// with SetOutputFd or UseControllingTerminal) is a terminal. Output to a sink
+// is no terminal.
+bool OutputIsTerminal() noexcept;
+
+// Whether the console's input (standard input, or the controlling terminal
+// after UseControllingTerminal) is a terminal.
+bool InputIsTerminal() noexcept;
+
+struct TerminalSize {
+  std::uint32_t rows;
+  std::uint32_t cols;
+  friend bool operator==(TerminalSize, TerminalSize) = default;
+};
+
+// The size of the output terminal, as TIOCGWINSZ reports it. Where that
+// fails (the output is no terminal) or reports 0 (a pseudo-terminal whose
+// size was never set), the rows come from LINES and the columns from
+// COLUMNS, when the variable holds nothing but decimal digits for a value
+// from 1 to 65535; else 24 rows and 80 columns. Rows and columns fall back
+// each on its own.
+TerminalSize GetTerminalSize() noexcept;
+
+// Size changes. WatchSize installs a handler for SIGWINCH, the signal a
+// terminal sends when its size changes (once: later calls only report
+// whether it is in place). A handler the program had installed before is
+// called after it. Returns false when the handler could not be installed.
+// The handler only counts the change and makes SizeChangeFd readable; it
+// writes no output, so a program redraws from its own loop.
+bool WatchSize() noexcept;
+
+// True when the size changed since the last call (or since WatchSize): the
+// program then calls GetTerminalSize and redraws. Empties SizeChangeFd.
+bool SizeChanged() noexcept;
+
+// A descriptor that is readable while a size change has not been taken with
+// SizeChanged, to wait for with poll(2) beside the input; -1 before
+// WatchSize succeeded. The program only polls it: SizeChanged reads it. A
+// change that arrives during the poll interrupts it (EINTR), and the next
+// poll finds the descriptor readable.
+int SizeChangeFd() noexcept;
+
+// How many size changes arrived since WatchSize, wrapping at 2^32. Safe to
+// call from a signal handler.
+std::uint32_t SizeChanges() noexcept;
+
+// The colour a program may use. The dialect operations write exactly what
+// they are asked for whatever the level is: the level is for the program,
+// to choose between Ansi::FGRGB, Ansi::FG256, the 16 named colours or none.
+enum class ColorLevel { None, Colors16, Colors256, Direct };
+
+// The environment variables the level is decided from; nullptr stands for
+// a variable that is not set.
+struct ColorEnvironment {
+  const char* noColor = nullptr;        // NO_COLOR
+  const char* cliColorForce = nullptr;  // CLICOLOR_FORCE
+  const char* forceColor = nullptr;     // FORCE_COLOR
+  const char* colorTerm = nullptr;      // COLORTERM
+  const char* term = nullptr;           // TERM
+};
+
+// The level, decided in this order:
+//   1. NO_COLOR set and not empty: None.
+//   2. CLICOLOR_FORCE or FORCE_COLOR set to anything but "" or "0" forces
+//      colour: steps 3 and 4 are skipped.
+//   3. Output that is no terminal: None.
+//   4. TERM unset, empty or "dumb": None.
+//   5. COLORTERM "truecolor" or "24bit", or TERM ending in "-direct": Direct.
+//   6. TERM ending in "-256color": Colors256.
+//   7. Otherwise Colors16.
+ColorLevel DecideColorLevel(const ColorEnvironment& env, bool outputIsTerminal) noexcept;
+
+// DecideColorLevel for this process's environment and OutputIsTerminal().
+ColorLevel DetectColorLevel() noexcept;
+
+}  // namespace vtseq::console
+
+#endif

@@ -1,0 +1,98 @@
+// A program on a pseudo-terminal with a libvterm screen at the other end.
+//
+// The program's output goes into the libvterm screen, and what libvterm
+// answers (a cursor position report, an identity) goes back to the program
+// as terminal input, so that answers come from the emulator, not from the
+// test.
+#pragma once
+
+#include <sys/types.h>
+#include <termios.h>
+#include <vterm.h>
+
+#include <chrono>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vtseq::test {
+
+// The program on the slave side of a pty (its controlling terminal,
+// standard input and output), standard error on a pipe. The test holds the
+// master side and keeps a slave descriptor open to read the attributes.
+class PtyProgram {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  PtyProgram(const std::string& path, unsigned short rows, unsigned short cols,
+             const std::vector<std::string>& args = {});
+  ~PtyProgram();
+  PtyProgram(const PtyProgram&) = delete;
+  PtyProgram& operator=(const PtyProgram&) = delete;
+
+  // From now on the program's output is fed to vt, and vt's answers go back
+  // to the program as terminal input.
+  void Attach(VTerm* vt);
+
+  // Reads the program's output until it contains what, or the program ends,
+  // or the time is up. True when what has arrived.
+  bool WaitFor(std::string_view what, Clock::duration limit = std::chrono::seconds(20));
+
+  // Reads until the program has ended and all its output is in. False when
+  // the time ran out first.
+  bool Finish(Clock::duration limit = std::chrono::seconds(20));
+
+  // Whether the program has ended (noticed while reading).
+  bool Ended() const { return ended_; }
+
+  void Type(std::string_view keys) const { Write(keys.data(), keys.size()); }
+  void Signal(int sig) const;
+  // The terminal's new size (TIOCSWINSZ), which signals the program with
+  // SIGWINCH.
+  void Resize(unsigned short rows, unsigned short cols) const;
+  termios Attributes() const;
+  const termios& Before() const { return before_; }
+  const std::string& Out() const { return out_; }
+  // Bytes the program's side could still read from the terminal: typed
+  // ahead or answered, and not read.
+  int Unread() const;
+
+  std::string err;
+  int status = -1;  // exit status, when the program exited
+  int signal = 0;   // the signal that ended it
+
+ private:
+  static void Answer(const char* bytes, std::size_t length, void* self);
+  void Write(const char* bytes, std::size_t length) const;
+  bool ReadSome(int timeoutMs);
+  void Pump();
+
+  int master_ = -1, slave_ = -1, err_ = -1;
+  pid_t pid_ = -1;
+  bool ended_ = false;
+  termios before_{};
+  VTerm* vt_ = nullptr;
+  std::string out_;
+};
+
+// A libvterm screen of the given size.
+struct Emulator {
+  Emulator(int rows, int cols);
+  ~Emulator();
+  Emulator(const Emulator&) = delete;
+  Emulator& operator=(const Emulator&) = delete;
+
+  // length characters of the screen from row, col (both 1-based); an empty
+  // cell reads as a blank.
+  std::string Text(int row, int col, int length) const;
+  // The whole screen, one line per row, for failure messages.
+  std::string Dump() const;
+  // The cursor, 1-based.
+  int CursorRow() const;
+  int CursorCol() const;
+
+  VTerm* vt;
+  VTermScreen* screen;
+};
+
+}  // namespace vtseq::test
