@@ -121,10 +121,10 @@ TEST(TerminalSize, WithoutATerminalSizeFromTheEnvironmentElseTwentyFourByEighty)
     const char* columns;
     console::TerminalSize want;
   } const cases[] = {
-      {nullptr, nullptr, {24, 80}},  {"40", "100", {40, 100}},   {"40", nullptr, {40, 80}},
-      {nullptr, "132", {24, 132}},   {"0", "0", {24, 80}},       {"", "", {24, 80}},
-      {"100x", " 90", {24, 80}},     {"-5", "+7", {24, 80}},     {"65535", "65536", {65535, 80}},
-      {"007", "0120", {7, 120}},     {"99999999999", "1", {24, 1}},
+      {nullptr, nullptr, {24, 80}}, {"40", "100", {40, 100}},      {"40", nullptr, {40, 80}},
+      {nullptr, "132", {24, 132}},  {"0", "0", {24, 80}},          {"", "", {24, 80}},
+      {"100x", " 90", {24, 80}},    {"-5", "+7", {24, 80}},        {"65535", "65536", {65535, 80}},
+      {"007", "0120", {7, 120}},    {"99999999999", "1", {24, 1}},
   };
   for (const bool onPty : {false, true}) {
     for (const Case& c : cases) {
@@ -222,19 +222,16 @@ TEST(ColorLevel, FromTheEnvironmentAndTheOutput) {
       {"256-colour xterm", true, nullptr, nullptr, nullptr, nullptr, "xterm-256color", ColorLevel::Colors256},
       {"direct-colour xterm", true, nullptr, nullptr, nullptr, nullptr, "xterm-direct", ColorLevel::Direct},
       {"COLORTERM truecolor", true, nullptr, nullptr, nullptr, "truecolor", "xterm", ColorLevel::Direct},
-      {"COLORTERM 24bit over 256color", true, nullptr, nullptr, nullptr, "24bit", "xterm-256color",
-       ColorLevel::Direct},
+      {"COLORTERM 24bit over 256color", true, nullptr, nullptr, nullptr, "24bit", "xterm-256color", ColorLevel::Direct},
       {"COLORTERM of another kind", true, nullptr, nullptr, nullptr, "yes", "xterm-256color", ColorLevel::Colors256},
       {"COLORTERM is case-sensitive", true, nullptr, nullptr, nullptr, "TrueColor", "xterm", ColorLevel::Colors16},
       {"dumb", true, nullptr, nullptr, nullptr, nullptr, "dumb", ColorLevel::None},
       {"dumb with COLORTERM", true, nullptr, nullptr, nullptr, "truecolor", "dumb", ColorLevel::None},
       {"TERM unset", true, nullptr, nullptr, nullptr, nullptr, nullptr, ColorLevel::None},
       {"TERM empty", true, nullptr, nullptr, nullptr, nullptr, "", ColorLevel::None},
-      {"-256color only at the end", true, nullptr, nullptr, nullptr, nullptr, "xterm-256color-x",
-       ColorLevel::Colors16},
+      {"-256color only at the end", true, nullptr, nullptr, nullptr, nullptr, "xterm-256color-x", ColorLevel::Colors16},
       {"NO_COLOR", true, "1", nullptr, nullptr, "truecolor", "xterm-256color", ColorLevel::None},
-      {"NO_COLOR empty counts as unset", true, "", nullptr, nullptr, nullptr, "xterm-256color",
-       ColorLevel::Colors256},
+      {"NO_COLOR empty counts as unset", true, "", nullptr, nullptr, nullptr, "xterm-256color", ColorLevel::Colors256},
       {"NO_COLOR wins over forcing", false, "1", "1", "1", nullptr, "xterm", ColorLevel::None},
       {"pipe", false, nullptr, nullptr, nullptr, "truecolor", "xterm-256color", ColorLevel::None},
       {"pipe, CLICOLOR_FORCE", false, nullptr, "1", nullptr, nullptr, "xterm", ColorLevel::Colors16},

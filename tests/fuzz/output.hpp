@@ -13,12 +13,12 @@ namespace vtseq::fuzz {
 inline std::string& ConsoleOutput() {
   static std::string written;
   static const bool sunk = (console::SetSink(
-                                 [](void* context, const char* data, std::size_t size) noexcept {
-                                   static_cast<std::string*>(context)->append(data, size);
-                                   return 0;
-                                 },
-                                 &written),
-                             true);
+                                [](void* context, const char* data, std::size_t size) noexcept {
+                                  static_cast<std::string*>(context)->append(data, size);
+                                  return 0;
+                                },
+                                &written),
+                            true);
   (void)sunk;
   return written;
 }
