@@ -32,11 +32,12 @@ using console::ColorLevel;
 class Environment {
  public:
   ~Environment() {
-    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-      if (it->second) {
-        ::setenv(it->first.c_str(), it->second->c_str(), 1);
+    for (std::size_t i = saved_.size(); i-- > 0;) {
+      const auto& [name, value] = saved_[i];
+      if (value) {
+        ::setenv(name.c_str(), value->c_str(), 1);
       } else {
-        ::unsetenv(it->first.c_str());
+        ::unsetenv(name.c_str());
       }
     }
   }
