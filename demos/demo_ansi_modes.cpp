@@ -34,7 +34,7 @@ static void Script() {
   Ansi::CursorInvisible();
   WriteString("CursorInvisible");
   WriteLn();
-  Delay(300);
+  demo::Pause(300, Ansi::CursorInvisible);
   Ansi::CursorVisible();
   WriteString("CursorVisible");
   WriteLn();
@@ -50,7 +50,7 @@ static void Script() {
   Ansi::AltBufferOn();
   WriteString("AltBufferOn");
   WriteLn();
-  Delay(300);
+  demo::Pause(300, Ansi::AltBufferOn);
   Ansi::AltBufferOff();
   WriteString("AltBufferOff");
   WriteLn();

@@ -16,7 +16,7 @@ static void Script() {
   VT100::SetAltKeypad();
   WriteString("SetAltKeypad (ESC=)");
   WriteLn();
-  Delay(500);
+  demo::Pause(500, VT100::SetAltKeypad);
   VT100::SetNumKeypad();
   WriteString("SetNumKeypad (ESC>)");
   WriteLn();

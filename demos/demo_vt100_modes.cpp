@@ -30,12 +30,12 @@ static void Script() {
   VT52::EnterAnsi();
   VT100::SetANSI();
   demo::Row(VT100::Set132Columns, "Set132Columns");
-  Delay(300);
+  demo::Pause(300, VT100::Set132Columns);
   demo::Row(VT100::Set80Columns, "Set80Columns");
   demo::Row(VT100::SetSmoothScroll, "SetSmoothScroll");
   demo::Row(VT100::SetJumpScroll, "SetJumpScroll");
   demo::Row(VT100::SetReverseScreen, "SetReverseScreen");
-  Delay(300);
+  demo::Pause(300, VT100::SetReverseScreen);
   demo::Row(VT100::SetNormalScreen, "SetNormalScreen");
   demo::Row(VT100::SetRelativeOrigin, "SetRelativeOrigin");
   demo::Row(VT100::SetAbsoluteOrigin, "SetAbsoluteOrigin");

@@ -40,7 +40,7 @@ static void Script() {
   VT100::SetScrollRegion(5, 15);
   WriteString("ScrollRegion 5..15 set");
   WriteLn();
-  Delay(500);
+  demo::Pause(500, [] { VT100::SetScrollRegion(5, 15); });
   // Rows 1 to 24 whatever the terminal's height: the program asks nothing.
   VT100::SetScrollRegion(1, 24);
   WriteString("ScrollRegion reset 1..24");

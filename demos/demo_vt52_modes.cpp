@@ -16,14 +16,14 @@ static void Script() {
   VT52::SetAltKeypad();
   WriteString("SetAltKeypad (ESC=)");
   WriteLn();
-  Delay(300);
+  demo::Pause(300, VT52::SetAltKeypad);
   VT52::SetNumKeypad();
   WriteString("SetNumKeypad (ESC>)");
   WriteLn();
   VT52::SetGraphics();
   WriteString("SetGraphics (ESC F)");  // shown in the graphics set
   WriteLn();
-  Delay(300);
+  demo::Pause(300, VT52::SetGraphics);
   VT52::SetAscii();
   WriteString("SetAscii (ESC G)");
   WriteLn();

@@ -40,4 +40,10 @@ int Run(const char* program, void (*script)(), void (*undo)()) noexcept {
   return status;
 }
 
+void Pause(std::uint32_t ms, void (*redo)()) noexcept {
+  console::SetInterruptRedo(redo);
+  console::Delay(ms);
+  console::SetInterruptRedo(nullptr);
+}
+
 }  // namespace vtseq::demo

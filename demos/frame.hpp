@@ -4,6 +4,7 @@
 #include <vtseq/console.hpp>
 
 #include <cstddef>
+#include <cstdint>
 
 namespace vtseq::demo {
 
@@ -19,6 +20,12 @@ namespace vtseq::demo {
 // say, undo's sequences are written before the program ends
 // (console::SetInterruptUndo).
 int Run(const char* program, void (*script)(), void (*undo)() = nullptr) noexcept;
+
+// A pause of ms milliseconds while modes that undo puts back are switched on:
+// if the program is stopped (Ctrl-Z) during it, undo's sequences put them
+// back for the shell, and redo's switch them on again when it continues
+// (console::SetInterruptRedo).
+void Pause(std::uint32_t ms, void (*redo)()) noexcept;
 
 // One row of a script that is a table of calls and labels: the call, its
 // label, a line end.

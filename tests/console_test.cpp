@@ -1,6 +1,10 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vtseq/console.hpp>
 
@@ -138,6 +142,39 @@ TEST_F(ConsoleFlushing, UnbufferedOutputArrivesByTheEndOfEachCall) {
   BufferedMode(1, true);
   WriteChar('c');
   EXPECT_EQ(Arrived(), 12);
+}
+
+// Standard output left non-blocking by someone else, into a pipe whose
+// reader is slow: a full pipe is waited for, not taken for a write error.
+TEST(ConsoleOutput, NonBlockingOutputThatFillsUpIsWaitedFor) {
+  constexpr std::size_t kTotal = 256 * 1024;
+  int pipeFds[2];
+  ASSERT_EQ(::pipe(pipeFds), 0);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(pipeFds[0]);
+    ::dup2(pipeFds[1], 1);
+    ::fcntl(1, F_SETFL, ::fcntl(1, F_GETFL) | O_NONBLOCK);
+    const std::string chunk(1000, 'x');
+    for (std::size_t n = 0; n < kTotal; n += chunk.size()) console::WriteString(std::span(chunk.data(), chunk.size()));
+    console::Flush();
+    ::_exit(console::WriteError() == 0 ? 0 : 1);
+  }
+  ::close(pipeFds[1]);
+  // Read only once the pipe is full, so that the writer has met EAGAIN.
+  const int capacity = ::fcntl(pipeFds[0], F_GETPIPE_SZ);
+  for (int waited = 0, queued = 0; queued < capacity && waited < 10000; waited += 5) {
+    ::ioctl(pipeFds[0], FIONREAD, &queued);
+    if (queued < capacity) ::poll(nullptr, 0, 5);
+  }
+  std::size_t got = 0;
+  char buffer[65536];
+  for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) got += static_cast<std::size_t>(n);
+  ::close(pipeFds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the writer reported a write error";
+  EXPECT_EQ(got, (kTotal + 999) / 1000 * 1000);
 }
 
 TEST(ConsoleStrings, LengthAppendConcatCutOff) {

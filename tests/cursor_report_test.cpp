@@ -70,6 +70,22 @@ TEST(CursorReportOnEmulator, ScreenOfEightRowsReportsRowEight) {
   EXPECT_TRUE(SameAttributes(program.Attributes(), program.Before()));
 }
 
+// Standard input and output left non-blocking by an earlier program: no
+// reply yet is not the end of input, so the program waits for it.
+TEST(CursorReportOnEmulator, NonBlockingTerminalStillGetsItsReply) {
+  Emulator emulator(24, 80);
+  PtyMode nonBlocking;
+  nonBlocking.nonBlocking = true;
+  PtyProgram program(DemoPath(kProgram), 24, 80, {}, nonBlocking);
+  program.Attach(emulator.vt);
+  ASSERT_TRUE(program.Finish()) << "no end; the program wrote " << Escape(program.Out());
+
+  EXPECT_EQ(program.status, 0);
+  EXPECT_EQ(program.err, "");
+  EXPECT_EQ(Escape(program.Out()), Escape(kRequestOnPty + Bytes("\"Row=10 Col=20\" CR LF \"" + kClosing + "\" CR LF")));
+  EXPECT_TRUE(SameAttributes(program.Attributes(), program.Before()));
+}
+
 // Waiting in raw mode for an answer that never comes, the program is ended
 // by a signal (sent, or typed as its key): the terminal's modes come back
 // and the program dies of that signal, having written nothing more.

@@ -14,8 +14,12 @@
 #include <vtseq/VT52.hpp>
 #include <vtseq/console.hpp>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <new>
 #include <optional>
 
 #include "redirect.hpp"
@@ -139,13 +143,13 @@ TEST_F(RawMode, InputThatIsNoTerminalIsSwitchedWithoutARecord) {
   EXPECT_TRUE(SameAttributes(Now(), original_));
 }
 
-// In a child on the pty: the terminal comes back however the child ends.
-int EndChild(int slave, void (*end)()) {
+// Runs body in a child whose standard input is the pty; returns its wait
+// status (99 when body returns).
+int InChild(int slave, void (*body)()) {
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::dup2(slave, 0);
-    Ansi::Unbuffered();
-    end();
+    body();
     ::_exit(99);
   }
   int status = 0;
@@ -153,12 +157,183 @@ int EndChild(int slave, void (*end)()) {
   return status;
 }
 
+// In a child on the pty: the terminal comes back however the child ends.
+int EndChild(int slave, void (*end)()) {
+  static void (*ending)();
+  ending = end;
+  return InChild(slave, [] {
+    Ansi::Unbuffered();
+    ending();
+  });
+}
+
+bool ExitedWith(int status, int code) { return WIFEXITED(status) && WEXITSTATUS(status) == code; }
+bool EndedBy(int status, int sig) { return WIFSIGNALED(status) && WTERMSIG(status) == sig; }
+
+// Every signal whose default action ends the program, the faults among them
+// too, at its default disposition (a sanitizer's own handler taken away).
 TEST_F(RawMode, SignalsRestoreTheTerminalAndStillEndTheProgram) {
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGALRM, SIGUSR1,
+                  SIGUSR2, SIGXCPU}) {
     static int which;
     which = sig;
-    const int status = EndChild(slave_, [] { ::kill(::getpid(), which); });
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << strsignal(sig);
+    const int status = InChild(slave_, [] {
+      std::signal(which, SIG_DFL);
+      Ansi::Unbuffered();
+      ::kill(::getpid(), which);
+    });
+    EXPECT_TRUE(EndedBy(status, sig)) << strsignal(sig);
+    EXPECT_TRUE(SameAttributes(Now(), original_)) << strsignal(sig);
+    ::tcsetattr(slave_, TCSANOW, &original_);
+  }
+}
+
+// A real fault, not a sent signal: the fault comes back after the handler and
+// ends the program as it would have.
+TEST_F(RawMode, ASegmentationFaultRestoresTheTerminal) {
+  const int status = InChild(slave_, [] {
+    std::signal(SIGSEGV, SIG_DFL);
+    Ansi::Unbuffered();
+    *static_cast<volatile int*>(nullptr) = 1;
+  });
+  EXPECT_TRUE(EndedBy(status, SIGSEGV)) << status;
+  EXPECT_TRUE(SameAttributes(Now(), original_));
+}
+
+// A program's own switch, used and destroyed: the registry forgets it, so
+// exit never reads its memory, here reused and filled with bytes that would
+// read as a switch holding attributes.
+TEST_F(RawMode, AProgramsOwnSwitchLeavesTheRegistryWhenDestroyed) {
+  const int status = InChild(slave_, [] {
+    alignas(console::RawModeSwitch) static unsigned char storage[sizeof(console::RawModeSwitch)];
+    auto* own = new (storage) console::RawModeSwitch;
+    own->Unbuffered();
+    own->Buffered();
+    own->~RawModeSwitch();
+    // Every int field reads 1: holding, a valid when-code, odd attributes.
+    for (std::size_t at = 0; at + sizeof(int) <= sizeof storage; at += sizeof(int)) {
+      const int one = 1;
+      std::memcpy(storage + at, &one, sizeof one);
+    }
+    std::exit(0);
+  });
+  EXPECT_TRUE(ExitedWith(status, 0)) << status;
+  EXPECT_TRUE(SameAttributes(Now(), original_));
+}
+
+TEST_F(RawMode, ASwitchDestroyedWhileHoldingPutsTheTerminalBack) {
+  {
+    console::RawModeSwitch s;
+    s.Unbuffered();
+    EXPECT_TRUE(Raw(Now()));
+  }
+  EXPECT_TRUE(SameAttributes(Now(), original_));
+}
+
+// Three switches, then released in every order: the terminal ends as found.
+TEST_F(RawMode, AnyReleaseOrderRestoresTheTerminalAsFound) {
+  console::RawModeSwitch a, b, c;
+  console::RawModeSwitch* order[] = {&a, &b, &c};
+  do {
+    a.Unbuffered();
+    b.Unbuffered();
+    c.Unbuffered();
+    for (console::RawModeSwitch* s : order) s->Buffered();
+    EXPECT_TRUE(SameAttributes(Now(), original_)) << (order[0] == &a ? "a" : order[0] == &b ? "b" : "c") << " first";
+  } while (std::next_permutation(std::begin(order), std::end(order)));
+}
+
+// Released out of order, the rest restored by exit or by a signal.
+TEST_F(RawMode, OutOfOrderReleaseThenExitOrSignalRestoresTheTerminalAsFound) {
+  int status = EndChild(slave_, [] {
+    VT100::Unbuffered();
+    Ansi::Buffered();
+    std::exit(0);
+  });
+  EXPECT_TRUE(ExitedWith(status, 0));
+  EXPECT_TRUE(SameAttributes(Now(), original_)) << "at exit";
+  ::tcsetattr(slave_, TCSANOW, &original_);
+  status = EndChild(slave_, [] {
+    VT100::Unbuffered();
+    Ansi::Buffered();
+    ::kill(::getpid(), SIGTERM);
+  });
+  EXPECT_TRUE(EndedBy(status, SIGTERM));
+  EXPECT_TRUE(SameAttributes(Now(), original_)) << "on SIGTERM";
+}
+
+// Many switches of a program's own, all but the last released: the last one
+// is restored too, at exit and on Ctrl-C.
+TEST_F(RawMode, AnyNumberOfSwitchesIsRestored) {
+  for (int sig : {0, SIGINT}) {
+    static int which;
+    which = sig;
+    const int status = InChild(slave_, [] {
+      static console::RawModeSwitch many[40];
+      for (int i = 0; i < 39; ++i) {
+        many[i].Unbuffered();
+        many[i].Buffered();
+      }
+      many[39].Unbuffered();
+      if (which != 0) ::kill(::getpid(), which);
+      std::exit(0);
+    });
+    EXPECT_TRUE(which == 0 ? ExitedWith(status, 0) : EndedBy(status, which)) << status;
+    EXPECT_TRUE(SameAttributes(Now(), original_)) << (which == 0 ? "at exit" : "on SIGINT");
+    ::tcsetattr(slave_, TCSANOW, &original_);
+  }
+}
+
+// A child made by fork() while raw ends, by exit or by a signal, and leaves
+// the terminal of its parent, still at work, raw.
+TEST_F(RawMode, AForkedChildLeavesItsParentsTerminalAlone) {
+  const int status = InChild(slave_, [] {
+    Ansi::Unbuffered();
+    for (bool bySignal : {false, true}) {
+      const pid_t child = ::fork();
+      if (child == 0) {
+        if (bySignal) ::kill(::getpid(), SIGTERM);
+        std::exit(0);
+      }
+      ::waitpid(child, nullptr, 0);
+      termios t{};
+      ::tcgetattr(0, &t);
+      if (!Raw(t)) ::_exit(bySignal ? 2 : 1);
+    }
+    Ansi::Buffered();
+    ::_exit(0);
+  });
+  EXPECT_TRUE(ExitedWith(status, 0)) << "1: the child's exit, 2: its signal restored the parent's terminal";
+  EXPECT_TRUE(SameAttributes(Now(), original_));
+}
+
+// A signal the program handles itself does not end it: the terminal stays as
+// the program has it, the program's handler runs. A handler the program
+// installs while raw is still its own after Buffered.
+TEST_F(RawMode, TheProgramsOwnHandlersRunAndTheTerminalStays) {
+  for (int sig : {SIGINT, SIGPIPE}) {
+    static int which;
+    which = sig;
+    const int status = InChild(slave_, [] {
+      static volatile std::sig_atomic_t handled = 0;
+      std::signal(which, [](int) { handled = handled + 1; });
+      Ansi::Unbuffered();
+      ::kill(::getpid(), which);
+      termios t{};
+      ::tcgetattr(0, &t);
+      if (handled != 1) ::_exit(1);
+      if (!Raw(t)) ::_exit(2);
+      Ansi::Buffered();
+
+      std::signal(which, SIG_DFL);
+      Ansi::Unbuffered();
+      std::signal(which, [](int) { handled = handled + 1; });
+      Ansi::Buffered();
+      ::kill(::getpid(), which);
+      ::_exit(handled == 2 ? 0 : 3);
+    });
+    EXPECT_TRUE(ExitedWith(status, 0)) << strsignal(sig) << ": 1 handler not run, 2 terminal not raw, 3 handler gone; "
+                                       << status;
     EXPECT_TRUE(SameAttributes(Now(), original_)) << strsignal(sig);
     ::tcsetattr(slave_, TCSANOW, &original_);
   }

@@ -23,6 +23,13 @@ bool Read(char& ch) noexcept {
       return true;
     }
     if (n < 0 && errno == EINTR) continue;
+    // Input left non-blocking by an earlier program: no input yet is not
+    // the end of it, so wait for some.
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      pollfd p{StdIn, POLLIN, 0};
+      if (::poll(&p, 1, -1) < 0 && errno != EINTR) return false;
+      continue;
+    }
     return false;
   }
 }

@@ -10,11 +10,24 @@ namespace vtseq::console::detail {
 // The fill level past which buffered output is flushed.
 inline constexpr std::size_t kBufferedLimit = kBufferSize - kSlack;
 
-// Writes all of [data, data + size) to fd, retrying partial writes and EINTR.
-// Returns 0 or the errno of the failure.
+// Writes all of [data, data + size) to fd, retrying partial writes and EINTR,
+// and waiting (poll) while a non-blocking fd is full. Returns 0 or the errno
+// of the failure.
 int WriteAll(int fd, const char* data, std::size_t size) noexcept;
 
-// Restores the terminal and flushes the output: what the program's exit does.
+// For the signal handlers: writes data where the console's output goes, past
+// the buffer (what is buffered stays as it is), taking only what the
+// descriptor takes at once. Async-signal-safe unless output goes to a sink
+// that is not.
+void WriteNow(const char* data, std::size_t size) noexcept;
+
+// Runs fn with its output going into [into, into + capacity) instead of out;
+// the output pending before stays pending. Returns how many bytes fn wrote;
+// more than capacity means that what did not fit was dropped.
+std::size_t Capture(void (*fn)(), char* into, std::size_t capacity) noexcept;
+
+// Restores the terminal and flushes the output: what the program's exit
+// does. Output written after it goes out at once.
 void AtExit() noexcept;
 
 // The descriptor the console reads and whose terminal modes it switches:

@@ -2,6 +2,7 @@
 #include "internal.hpp"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -48,12 +49,32 @@ void SetTarget(const Target& target) noexcept {
   targetFailed = 0;
 }
 
-// Flushes output and restores the terminal when the program exits, however
+// Restores the terminal and flushes output when the program exits, however
 // it gets there (return from main or exit()). It lives beside the buffer so
-// that every program that writes links it, from a static library too.
+// that every program that writes links it, from a static library too. Made
+// before every object of the usual priority, it is destroyed after all of
+// them and after every atexit handler registered later, so that what their
+// destructors write still goes out.
 struct ExitGuard {
   ~ExitGuard() { AtExit(); }
-} exitGuard;
+};
+[[gnu::init_priority(101)]] ExitGuard exitGuard;
+
+// Capture: while captureTo is set, a flush moves what was written since
+// captureFrom there, and the output pending before stays as it is.
+char* captureTo = nullptr;
+std::size_t captureCapacity = 0;
+std::size_t captureFrom = 0;
+std::size_t captured = 0;
+
+void TakeCaptured() noexcept {
+  const std::size_t size = out.used - captureFrom;
+  if (captured < captureCapacity) {
+    std::memcpy(captureTo + captured, buffer + captureFrom, std::min(size, captureCapacity - captured));
+  }
+  captured += size;
+  out.used = captureFrom;
+}
 
 }  // namespace
 
@@ -62,6 +83,13 @@ int WriteAll(int fd, const char* data, std::size_t size) noexcept {
     const ssize_t n = ::write(fd, data, size);
     if (n < 0) {
       if (errno == EINTR) continue;
+      // A descriptor left non-blocking by someone else: wait until it takes
+      // more.
+      if (errno == EAGAIN || errno == EWOULDBLOCK) {
+        pollfd p{fd, POLLOUT, 0};
+        if (::poll(&p, 1, -1) < 0 && errno != EINTR) return errno;
+        continue;
+      }
       return errno;
     }
     data += n;
@@ -70,7 +98,51 @@ int WriteAll(int fd, const char* data, std::size_t size) noexcept {
   return 0;
 }
 
+void WriteNow(const char* data, std::size_t size) noexcept {
+  const Target& t = targets[activeTarget];
+  if (t.sink != nullptr) {
+    t.sink(t.context, data, size);
+    return;
+  }
+  // Non-blocking for the moment, so that a terminal whose output is held
+  // takes what it can and the caller goes on.
+  const int flags = ::fcntl(t.fd, F_GETFL);
+  const bool block = flags >= 0 && (flags & O_NONBLOCK) == 0;
+  if (block) ::fcntl(t.fd, F_SETFL, flags | O_NONBLOCK);
+  while (size > 0) {
+    const ssize_t n = ::write(t.fd, data, size);
+    if (n > 0) {
+      data += n;
+      size -= static_cast<std::size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      break;
+    }
+  }
+  if (block) ::fcntl(t.fd, F_SETFL, flags);
+}
+
+std::size_t Capture(void (*fn)(), char* into, std::size_t capacity) noexcept {
+  // Room for what fn writes after the pending output, so that a flush while
+  // capturing always frees some.
+  constexpr std::size_t kRoom = 4096;
+  if (out.used > kBufferedLimit - kRoom) FlushSlow();
+  captureTo = into;
+  captureCapacity = capacity;
+  captureFrom = out.used;
+  captured = 0;
+  fn();
+  TakeCaptured();
+  captureTo = nullptr;
+  return captured;
+}
+
 void FlushSlow() noexcept {
+  if (captureTo != nullptr) [[unlikely]] {
+    TakeCaptured();
+    return;
+  }
   const std::size_t size = out.used;
   out.used = 0;
   if (size == 0 || targetFailed) return;

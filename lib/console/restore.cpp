@@ -1,94 +1,115 @@
-// The raw-mode switches' registry, the signal handlers that put the terminal
-// back, and the guard that restores it at program exit.
+// The registry of what a program switched on the terminal, the signal
+// handlers that put it back, and the restore at program exit.
+//
+// The registry is a list of entries, linked through the objects that
+// switched (so there is no limit and nothing to allocate), oldest first. The
+// program changes it with the handled signals blocked; the handlers only read
+// it, and only call what is async-signal-safe: write(2) of bytes kept in the
+// entries, tcsetattr, tcflush, sigaction.
 #include "internal.hpp"
 
 #include <termios.h>
+#include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <iterator>
 
 namespace vtseq::console {
 
-// The signal handlers reach the switches' private state through this.
-struct SwitchAccess {
+using detail::Restore;
+
+struct RegistryAccess {
   static Termios& Saved(RawModeSwitch& s) noexcept { return s.savedTerm_; }
-  static volatile std::sig_atomic_t& Have(RawModeSwitch& s) noexcept { return s.haveTerm_; }
-  static int FlushFlag(const RawModeSwitch& s) noexcept { return s.flushFlag_; }
-  static unsigned long& Order(RawModeSwitch& s) noexcept { return s.saveOrder_; }
+  static int When(const RawModeSwitch& s) noexcept { return s.flushFlag_; }
 };
 
 namespace {
 
-// Signals that end a program by default, and Ctrl-Z's stop, last.
-constexpr int kHandledSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGABRT, SIGTSTP};
+// The signals whose default action ends the process (all but SIGKILL, which
+// cannot be caught), then Ctrl-Z's stop.
+constexpr int kHandledSignals[] = {SIGHUP,  SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT, SIGBUS,
+                                   SIGFPE,  SIGUSR1, SIGSEGV,   SIGUSR2, SIGPIPE, SIGALRM, SIGTERM,
+                                   SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSYS,  SIGPOLL, SIGTSTP};
 constexpr std::size_t kSignalCount = std::size(kHandledSignals);
 
-// Every switch that has ever saved attributes. Four dialect modules own one
-// each; the rest is room for switches of a program's own.
-constexpr std::size_t kMaxSwitches = 16;
-RawModeSwitch* switches[kMaxSwitches];
-volatile std::sig_atomic_t switchCount = 0;
-unsigned long saves = 0;
-
-void (*volatile interruptUndo)() = nullptr;
+Restore* oldest = nullptr;
+Restore* newest = nullptr;
 
 struct sigaction previousActions[kSignalCount];
-struct sigaction ourActions[kSignalCount];
 bool installed[kSignalCount];
 bool handlersInstalled = false;
 
-void Register(RawModeSwitch* s) noexcept {
-  for (std::sig_atomic_t i = 0; i < switchCount; ++i) {
-    if (switches[i] == s) return;
-  }
-  if (switchCount < static_cast<std::sig_atomic_t>(kMaxSwitches)) {
-    switches[switchCount] = s;
-    std::atomic_signal_fence(std::memory_order_release);
-    switchCount = switchCount + 1;
-  }
+sigset_t HandledSet() noexcept {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int sig : kHandledSignals) sigaddset(&set, sig);
+  return set;
 }
 
-bool AnyHoldsSaved() noexcept {
-  for (std::sig_atomic_t i = 0; i < switchCount; ++i) {
-    if (switches[i]->HoldsSaved()) return true;
+// The handled signals blocked for the life of the object: the registry is
+// changed only inside one of these, so a handler never sees it half done.
+class Quiet {
+ public:
+  Quiet() noexcept {
+    const sigset_t handled = HandledSet();
+    ::sigprocmask(SIG_BLOCK, &handled, &previous_);
+  }
+  ~Quiet() { ::sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+  Quiet(const Quiet&) = delete;
+  Quiet& operator=(const Quiet&) = delete;
+
+ private:
+  sigset_t previous_;
+};
+
+void Link(Restore& e) noexcept {
+  e.owner = static_cast<int>(::getpid());
+  e.older = newest;
+  e.newer = nullptr;
+  (newest != nullptr ? newest->newer : oldest) = &e;
+  newest = &e;
+}
+
+void Unlink(Restore& e) noexcept {
+  (e.older != nullptr ? e.older->newer : oldest) = e.newer;
+  (e.newer != nullptr ? e.newer->older : newest) = e.older;
+  e.older = e.newer = nullptr;
+  e.owner = 0;
+}
+
+bool AnyOwned(int self) noexcept {
+  for (const Restore* e = oldest; e != nullptr; e = e->newer) {
+    if (e->owner == self) return true;
   }
   return false;
 }
 
-// Calls visit for every switch holding attributes, the one saved last first,
-// so that the attributes saved first (the terminal as the program found it)
-// are applied last. Async-signal-safe: no allocation, no lock.
-template <typename Visit>
-void ForEachHolderNewestFirst(Visit visit) noexcept {
-  unsigned long below = ~0ul;
-  for (;;) {
-    RawModeSwitch* next = nullptr;
-    for (std::sig_atomic_t i = 0; i < switchCount; ++i) {
-      RawModeSwitch* s = switches[i];
-      const unsigned long order = SwitchAccess::Order(*s);
-      if (s->HoldsSaved() && order < below && (next == nullptr || order > SwitchAccess::Order(*next))) next = s;
+// ---- In the signal handlers ----------------------------------------------
+
+// Puts back everything this process switched, the last switched first:
+// each entry's bytes, and the saved attributes of each raw-mode switch at
+// once (not after the output drains: a terminal whose output is held must not
+// keep a handler waiting). So the attributes saved first, the terminal as the
+// program found it, are applied last. True when attributes were applied.
+bool PutBackFromSignal(int self) noexcept {
+  bool attributes = false;
+  for (Restore* e = newest; e != nullptr; e = e->older) {
+    if (e->owner != self) continue;
+    if (e->offLength != 0) detail::WriteNow(e->off, e->offLength);
+    if (e->raw != nullptr) {
+      ::tcsetattr(detail::inputFd, TCSANOW, &RegistryAccess::Saved(*e->raw));
+      attributes = true;
     }
-    if (next == nullptr) return;
-    below = SwitchAccess::Order(*next);
-    visit(*next);
   }
+  return attributes;
 }
 
-// Puts the saved attributes back at once (not after the output drains: a
-// terminal whose output is held with Ctrl-S must not keep a handler
-// waiting) and drops the input not read, such as the rest of a reply.
-void ApplySavedFromSignal(bool release) noexcept {
-  bool any = false;
-  ForEachHolderNewestFirst([&](RawModeSwitch& s) {
-    ::tcsetattr(detail::inputFd, TCSANOW, &SwitchAccess::Saved(s));
-    any = true;
-  });
-  if (!any) return;
-  ::tcflush(detail::inputFd, TCIFLUSH);
-  if (release) {
-    for (std::sig_atomic_t i = 0; i < switchCount; ++i) SwitchAccess::Have(*switches[i]) = 0;
+// After a stop: everything switched on again, the first switched first.
+void SwitchAgainFromSignal(int self) noexcept {
+  for (Restore* e = oldest; e != nullptr; e = e->newer) {
+    if (e->owner == self && e->onLength != 0) detail::WriteNow(e->on, e->onLength);
   }
 }
 
@@ -98,90 +119,144 @@ std::size_t SignalIndex(int sig) noexcept {
   return i;
 }
 
-extern "C" void OnEndingSignal(int sig) {
-  const int savedErrno = errno;
-  const std::size_t i = SignalIndex(sig);
-  // Only when the signal is going to end the program: the output dropped
-  // here, and a Sequence it may have cut short, are never taken up again.
-  // Not on SIGPIPE, whose reader is gone, nor on SIGABRT, which may come
-  // from inside the output path itself.
-  void (*const undo)() = interruptUndo;
-  const bool ends =
-      i < kSignalCount && previousActions[i].sa_handler == SIG_DFL && !(previousActions[i].sa_flags & SA_SIGINFO);
-  if (undo != nullptr && ends && sig != SIGPIPE && sig != SIGABRT) {
-    detail::out.used = 0;  // never sent: dropped rather than sent half-done
-    undo();
-    detail::FlushSlow();
-  }
-  ApplySavedFromSignal(true);
-  if (i < kSignalCount && installed[i]) {
-    ::sigaction(sig, &previousActions[i], nullptr);
-    installed[i] = false;
-  }
-  // Blocked while this handler runs; delivered with the previous disposition
-  // (for most programs the default: the process ends by this signal) as soon
-  // as the handler returns.
-  ::raise(sig);
-  errno = savedErrno;
+bool IsHandler(const struct sigaction& a) noexcept {
+  if ((a.sa_flags & SA_SIGINFO) != 0) return a.sa_sigaction != nullptr;
+  return a.sa_handler != SIG_DFL && a.sa_handler != SIG_IGN;
 }
 
-extern "C" void OnStop(int sig) {
-  const int savedErrno = errno;
+extern "C" void OnSignal(int sig, siginfo_t* info, void* context);
+
+// Ctrl-Z: the terminal as found while stopped, switched again on continue.
+void Stop(int sig, std::size_t i) noexcept {
+  const int self = static_cast<int>(::getpid());
   Termios switched{};
-  const bool restore = AnyHoldsSaved() && ::tcgetattr(detail::inputFd, &switched) == 0;
-  if (restore) ApplySavedFromSignal(false);
-  const std::size_t i = SignalIndex(sig);
-  ::sigaction(sig, &previousActions[i], nullptr);
+  const bool haveSwitched = ::tcgetattr(detail::inputFd, &switched) == 0;
+  const bool attributes = PutBackFromSignal(self);
+  struct sigaction ours {};
+  ::sigaction(sig, &previousActions[i], &ours);
   sigset_t stop;
   sigemptyset(&stop);
   sigaddset(&stop, sig);
   ::sigprocmask(SIG_UNBLOCK, &stop, nullptr);
   ::raise(sig);  // the program stops here, and goes on when continued
   ::sigprocmask(SIG_BLOCK, &stop, nullptr);
-  ::sigaction(sig, &ourActions[i], nullptr);
-  if (restore) ::tcsetattr(detail::inputFd, TCSANOW, &switched);
+  ::sigaction(sig, &ours, nullptr);
+  if (attributes && haveSwitched) ::tcsetattr(detail::inputFd, TCSANOW, &switched);
+  SwitchAgainFromSignal(self);
+}
+
+extern "C" void OnSignal(int sig, siginfo_t* info, void* context) {
+  const int savedErrno = errno;
+  const std::size_t i = SignalIndex(sig);
+  if (i == kSignalCount) return;
+  const struct sigaction& previous = previousActions[i];
+  if (IsHandler(previous)) {
+    // The program handles this signal itself and may well go on: the
+    // terminal stays as it is, and the program's handler runs.
+    if ((previous.sa_flags & SA_SIGINFO) != 0) {
+      previous.sa_sigaction(sig, info, context);
+    } else {
+      previous.sa_handler(sig);
+    }
+  } else if (sig == SIGTSTP) {
+    Stop(sig, i);
+  } else {
+    // The default action ends the process: put the terminal back, drop the
+    // input not read (such as the rest of a reply), and let the signal take
+    // its course. It is blocked while this handler runs and delivered with
+    // the default action as soon as it returns (a fault that would come
+    // again on return comes with the default action too).
+    if (PutBackFromSignal(static_cast<int>(::getpid()))) ::tcflush(detail::inputFd, TCIFLUSH);
+    ::sigaction(sig, &previous, nullptr);
+    installed[i] = false;
+    ::raise(sig);
+  }
   errno = savedErrno;
 }
 
-// The handlers are in place while a switch holds attributes or an interrupt
-// undo is set, and the program's own dispositions are back otherwise.
+// ---- Handlers in place while something is switched -----------------------
+
+bool Ours(const struct sigaction& a) noexcept { return (a.sa_flags & SA_SIGINFO) != 0 && a.sa_sigaction == OnSignal; }
+
+// The handlers are in place while this process has something in the
+// registry, and the program's own dispositions are back otherwise. One the
+// program set while ours was in place is left as the program set it.
 void UpdateHandlers() noexcept {
-  const bool wanted = interruptUndo != nullptr || AnyHoldsSaved();
+  const bool wanted = AnyOwned(static_cast<int>(::getpid()));
   if (wanted == handlersInstalled) return;
   handlersInstalled = wanted;
   for (std::size_t i = 0; i < kSignalCount; ++i) {
+    const int sig = kHandledSignals[i];
     if (!wanted) {
-      if (installed[i]) ::sigaction(kHandledSignals[i], &previousActions[i], nullptr);
+      struct sigaction current {};
+      if (installed[i] && ::sigaction(sig, nullptr, &current) == 0 && Ours(current)) {
+        ::sigaction(sig, &previousActions[i], nullptr);
+      }
       installed[i] = false;
       continue;
     }
     struct sigaction previous {};
-    if (::sigaction(kHandledSignals[i], nullptr, &previous) != 0) continue;
+    if (::sigaction(sig, nullptr, &previous) != 0 || Ours(previous)) continue;
     // A signal the program ignores stays ignored (a background job's SIGINT).
-    if (previous.sa_handler == SIG_IGN && !(previous.sa_flags & SA_SIGINFO)) continue;
-    struct sigaction& action = ourActions[i];
-    action = {};
-    action.sa_handler = kHandledSignals[i] == SIGTSTP ? OnStop : OnEndingSignal;
-    sigemptyset(&action.sa_mask);
-    for (int other : kHandledSignals) sigaddset(&action.sa_mask, other);
+    if ((previous.sa_flags & SA_SIGINFO) == 0 && previous.sa_handler == SIG_IGN) continue;
+    struct sigaction action {};
+    action.sa_sigaction = OnSignal;
+    // Calls the signal interrupts are restarted or not as the program chose.
+    action.sa_flags = SA_SIGINFO | SA_ONSTACK | (previous.sa_flags & SA_RESTART);
+    action.sa_mask = HandledSet();
     previousActions[i] = previous;
     installed[i] = true;
-    ::sigaction(kHandledSignals[i], &action, nullptr);
+    ::sigaction(sig, &action, nullptr);
   }
+}
+
+// ---- The interrupt undo ---------------------------------------------------
+
+Restore undoEntry{.endingSignalsOnly = true};
+char undoBytes[kUndoBytes];
+char redoBytes[kUndoBytes];
+
+// Runs fn and keeps what it writes in into; false (with a report) when it
+// writes more than fits. A signal meanwhile comes after, with the new bytes.
+bool Keep(void (*fn)(), char* into, std::size_t& length, const char* what) noexcept {
+  char bytes[kUndoBytes];
+  const Quiet quiet;
+  const std::size_t n = detail::Capture(fn, bytes, sizeof bytes);
+  if (n > sizeof bytes) {
+    ReportError("vtseq", what);
+    return false;
+  }
+  std::memcpy(into, bytes, n);
+  length = n;
+  return true;
 }
 
 }  // namespace
 
+// ---- Raw-mode switch -------------------------------------------------------
+
+RawModeSwitch::~RawModeSwitch() {
+  if (!HoldsSaved()) return;
+  if (entry_.owner == static_cast<int>(::getpid())) {
+    Buffered();
+  } else {
+    // Switched by the parent of this process: its terminal is not ours to
+    // change.
+    const Quiet quiet;
+    Unlink(entry_);
+  }
+}
+
 void RawModeSwitch::Unbuffered() noexcept {
   flushFlag_ = tcsflush();
-  if (!haveTerm_) {
+  if (!HoldsSaved()) {
     Termios term = InitTermios();
     if (tcgetattr(detail::inputFd, term) != -1) {
-      savedTerm_ = term;
-      saveOrder_ = ++saves;
-      Register(this);
-      std::atomic_signal_fence(std::memory_order_release);
-      haveTerm_ = 1;
+      {
+        const Quiet quiet;
+        savedTerm_ = term;
+        Link(entry_);
+      }
       UpdateHandlers();
     }
   }
@@ -192,25 +267,72 @@ void RawModeSwitch::Unbuffered() noexcept {
 void RawModeSwitch::Buffered() noexcept {
   BufferedMode(0, true);
   BufferedMode(1, true);
-  if (haveTerm_) {
-    haveTerm_ = 0;
-    tcsetattr(detail::inputFd, flushFlag_, savedTerm_);
-    UpdateHandlers();
+  if (!HoldsSaved()) return;
+  Termios saved;
+  {
+    const Quiet quiet;
+    saved = savedTerm_;
+    // A later switch still holding saved the attributes this one had set;
+    // from now on it puts back what this one would have.
+    for (Restore* e = entry_.newer; e != nullptr; e = e->newer) {
+      if (e->raw != nullptr) {
+        RegistryAccess::Saved(*e->raw) = savedTerm_;
+        break;
+      }
+    }
+    Unlink(entry_);
   }
+  tcsetattr(detail::inputFd, flushFlag_, saved);
+  UpdateHandlers();
 }
 
 void RestoreTerminal() noexcept {
-  ForEachHolderNewestFirst([](RawModeSwitch& s) { s.Buffered(); });
+  const int self = static_cast<int>(::getpid());
+  for (Restore* e = newest; e != nullptr;) {
+    Restore* const older = e->older;
+    if (e->owner == self && !e->endingSignalsOnly && e->raw != nullptr) e->raw->Buffered();
+    e = older;
+  }
 }
 
 void detail::AtExit() noexcept {
   RestoreTerminal();
   Flush();
+  out.limit = 0;
 }
 
+// ---- The interrupt undo ---------------------------------------------------
+
 void SetInterruptUndo(void (*undo)()) noexcept {
-  interruptUndo = undo;
+  if (undo == nullptr) {
+    {
+      const Quiet quiet;
+      if (undoEntry.owner != 0) Unlink(undoEntry);
+      undoEntry.offLength = undoEntry.onLength = 0;
+    }
+    UpdateHandlers();
+    return;
+  }
+  if (!Keep(undo, undoBytes, undoEntry.offLength, "the interrupt undo writes more than 256 bytes; not set")) return;
+  {
+    const Quiet quiet;
+    undoEntry.off = undoBytes;
+    undoEntry.on = redoBytes;
+    if (undoEntry.owner != static_cast<int>(::getpid())) {
+      if (undoEntry.owner != 0) Unlink(undoEntry);
+      Link(undoEntry);
+    }
+  }
   UpdateHandlers();
+}
+
+void SetInterruptRedo(void (*redo)()) noexcept {
+  if (redo == nullptr) {
+    const Quiet quiet;
+    undoEntry.onLength = 0;
+    return;
+  }
+  Keep(redo, redoBytes, undoEntry.onLength, "the interrupt redo writes more than 256 bytes; not set");
 }
 
 }  // namespace vtseq::console

@@ -11,8 +11,8 @@
 namespace vtseq::test {
 
 PtyProgram::PtyProgram(const std::string& path, unsigned short rows, unsigned short cols,
-                       const std::vector<std::string>& args) {
-  const PtyChild child = StartOnPty(path, rows, cols, "", args);
+                       const std::vector<std::string>& args, const PtyMode& mode) {
+  const PtyChild child = StartOnPty(path, rows, cols, "", args, mode);
   master_ = child.master;
   slave_ = child.slave;
   err_ = child.err;
@@ -108,17 +108,93 @@ bool PtyProgram::ReadSome(int timeoutMs) {
 
 void PtyProgram::Pump() {
   ReadSome(20);
+  Reap(WNOHANG);
+}
+
+void PtyProgram::Reap(int options) {
   int wstatus = 0;
-  if (::waitpid(pid_, &wstatus, WNOHANG) == pid_) {
-    ended_ = true;
-    if (WIFEXITED(wstatus)) status = WEXITSTATUS(wstatus);
-    if (WIFSIGNALED(wstatus)) signal = WTERMSIG(wstatus);
+  if (ended_ || ::waitpid(pid_, &wstatus, options) != pid_) return;
+  if (WIFSTOPPED(wstatus)) {
+    stopped_ = true;
+    return;
   }
+  ended_ = true;
+  if (WIFEXITED(wstatus)) status = WEXITSTATUS(wstatus);
+  if (WIFSIGNALED(wstatus)) signal = WTERMSIG(wstatus);
+}
+
+bool PtyProgram::EndWithoutReading(Clock::duration limit) {
+  const auto deadline = Clock::now() + limit;
+  while (!ended_ && Clock::now() < deadline) {
+    Reap(WNOHANG);
+    if (!ended_) ::poll(nullptr, 0, 10);
+  }
+  return ended_;
+}
+
+bool PtyProgram::WaitStopped(Clock::duration limit) {
+  const auto deadline = Clock::now() + limit;
+  stopped_ = false;
+  while (!stopped_ && !ended_ && Clock::now() < deadline) {
+    ReadSome(10);
+    Reap(WNOHANG | WUNTRACED);
+  }
+  while (ReadSome(0)) {
+  }
+  return stopped_;
 }
 
 Emulator::Emulator(int rows, int cols) : vt(vterm_new(rows, cols)), screen(vterm_obtain_screen(vt)) {
   vterm_set_utf8(vt, 1);
+  callbacks_.settermprop = &Emulator::SetTermProp;
+  vterm_screen_set_callbacks(screen, &callbacks_, this);
+  vterm_screen_enable_altscreen(screen, 1);
   vterm_screen_reset(screen, 1);
+}
+
+namespace {
+
+void Collect(const char* bytes, std::size_t length, void* into) {
+  static_cast<std::string*>(into)->append(bytes, length);
+}
+
+}  // namespace
+
+std::string Emulator::Key(VTermKey key) {
+  std::string got;
+  vterm_output_set_callback(vt, Collect, &got);
+  vterm_keyboard_key(vt, key, VTERM_MOD_NONE);
+  vterm_output_set_callback(vt, nullptr, nullptr);
+  return got;
+}
+
+std::string Emulator::Ask(std::string_view request) {
+  std::string got;
+  vterm_output_set_callback(vt, Collect, &got);
+  vterm_input_write(vt, request.data(), request.size());
+  vterm_output_set_callback(vt, nullptr, nullptr);
+  return got;
+}
+
+int Emulator::SetTermProp(VTermProp prop, VTermValue* value, void* self) {
+  auto& e = *static_cast<Emulator*>(self);
+  switch (prop) {
+    case VTERM_PROP_ALTSCREEN:
+      e.altScreen = value->boolean != 0;
+      break;
+    case VTERM_PROP_REVERSE:
+      e.reverse = value->boolean != 0;
+      break;
+    case VTERM_PROP_CURSORVISIBLE:
+      e.cursorVisible = value->boolean != 0;
+      break;
+    case VTERM_PROP_MOUSE:
+      e.mouse = value->number;
+      break;
+    default:
+      break;
+  }
+  return 1;
 }
 
 Emulator::~Emulator() { vterm_free(vt); }

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "terminal.hpp"
+
 namespace vtseq::test {
 
 // The program on the slave side of a pty (its controlling terminal,
@@ -25,7 +27,7 @@ class PtyProgram {
   using Clock = std::chrono::steady_clock;
 
   PtyProgram(const std::string& path, unsigned short rows, unsigned short cols,
-             const std::vector<std::string>& args = {});
+             const std::vector<std::string>& args = {}, const PtyMode& mode = {});
   ~PtyProgram();
   PtyProgram(const PtyProgram&) = delete;
   PtyProgram& operator=(const PtyProgram&) = delete;
@@ -33,6 +35,9 @@ class PtyProgram {
   // From now on the program's output is fed to vt, and vt's answers go back
   // to the program as terminal input.
   void Attach(VTerm* vt);
+  // From now on the program's output is fed to vt; vt's answers are not
+  // sent (Emulator::Key and Ask take them).
+  void Watch(VTerm* vt) { vt_ = vt; }
 
   // Reads the program's output until it contains what, or the program ends,
   // or the time is up. True when what has arrived.
@@ -41,6 +46,15 @@ class PtyProgram {
   // Reads until the program has ended and all its output is in. False when
   // the time ran out first.
   bool Finish(Clock::duration limit = std::chrono::seconds(20));
+
+  // Waits, without reading the pty, until the program has ended. False when
+  // the time ran out first.
+  bool EndWithoutReading(Clock::duration limit);
+
+  // Waits until the program has stopped (a stop signal), reading what it
+  // writes meanwhile and then what is left in the pty. False when it did not
+  // stop in time.
+  bool WaitStopped(Clock::duration limit = std::chrono::seconds(10));
 
   // Whether the program has ended (noticed while reading).
   bool Ended() const { return ended_; }
@@ -66,10 +80,11 @@ class PtyProgram {
   void Write(const char* bytes, std::size_t length) const;
   bool ReadSome(int timeoutMs);
   void Pump();
+  void Reap(int options);
 
   int master_ = -1, slave_ = -1, err_ = -1;
   pid_t pid_ = -1;
-  bool ended_ = false;
+  bool ended_ = false, stopped_ = false;
   termios before_{};
   VTerm* vt_ = nullptr;
   std::string out_;
@@ -91,8 +106,23 @@ struct Emulator {
   int CursorRow() const;
   int CursorCol() const;
 
+  // What the terminal sends for a key, as the program's modes make it (the
+  // keypad and cursor key modes), and its answer to a request written into
+  // it; for a program watched, not attached.
+  std::string Key(VTermKey key);
+  std::string Ask(std::string_view request);
+
   VTerm* vt;
   VTermScreen* screen;
+  // The modes the program switched the screen into.
+  bool altScreen = false;
+  bool reverse = false;
+  bool cursorVisible = true;
+  int mouse = VTERM_PROP_MOUSE_NONE;
+
+ private:
+  static int SetTermProp(VTermProp prop, VTermValue* value, void* self);
+  VTermScreenCallbacks callbacks_{};
 };
 
 }  // namespace vtseq::test

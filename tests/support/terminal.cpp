@@ -96,7 +96,7 @@ termios MarkCooked(int fd) {
 }
 
 PtyChild StartOnPty(const std::string& path, unsigned short rows, unsigned short cols, const std::string& typedAhead,
-                    const std::vector<std::string>& args) {
+                    const std::vector<std::string>& args, const PtyMode& mode) {
   PtyChild child;
   winsize size{};
   size.ws_row = rows;
@@ -120,11 +120,16 @@ PtyChild StartOnPty(const std::string& path, unsigned short rows, unsigned short
   child.pid = ::fork();
   if (child.pid < 0) throw std::runtime_error("fork failed");
   if (child.pid == 0) {
-    ::setsid();
-    ::ioctl(child.slave, TIOCSCTTY, 0);
+    if (mode.ownGroup) {
+      ::setpgid(0, 0);
+    } else {
+      ::setsid();
+      ::ioctl(child.slave, TIOCSCTTY, 0);
+    }
     ::dup2(child.slave, 0);
     ::dup2(child.slave, 1);
     ::dup2(err[1], 2);
+    if (mode.nonBlocking) ::fcntl(0, F_SETFL, ::fcntl(0, F_GETFL) | O_NONBLOCK);
     const rlimit noCore{0, 0};  // SIGQUIT would dump core
     ::setrlimit(RLIMIT_CORE, &noCore);
     ::execv(path.c_str(), argv.data());

@@ -36,8 +36,17 @@ struct PtyChild {
   termios before{};    // the attributes the program started with
   std::string echoed;  // the echo of the keys typed ahead
 };
+// How the program starts besides.
+struct PtyMode {
+  bool nonBlocking = false;  // the pty's descriptors start with O_NONBLOCK set
+  // In a process group of its own in the test's session, as a shell starts a
+  // job, so that a stop signal stops it (a session leader's group is orphaned
+  // and ignores them); the pty is then not its controlling terminal.
+  bool ownGroup = false;
+};
 PtyChild StartOnPty(const std::string& path, unsigned short rows = 24, unsigned short cols = 80,
-                    const std::string& typedAhead = "", const std::vector<std::string>& args = {});
+                    const std::string& typedAhead = "", const std::vector<std::string>& args = {},
+                    const PtyMode& mode = {});
 
 struct TerminalStep {
   enum Kind { kWaitFor, kType, kSignal, kPause } kind;

@@ -1,6 +1,28 @@
 // Copyright (c) the vtseq authors. SPDX-License-Identifier: MIT
 // Putting the terminal back: the raw-mode switch, the restore at program exit
 // and on signals, and the demos' interrupt undo.
+//
+// Everything a program switches on the terminal and has to put back is an
+// entry of one registry, kept in the order of switching. The terminal comes
+// back on every way out that a process can notice:
+//   - the switch's own release (Buffered), and its destruction;
+//   - program exit (return from main, exit()), after every destructor of a
+//     global object and every atexit handler, so that their output and their
+//     own restores are in;
+//   - a signal whose default action ends the process (SIGHUP, SIGINT,
+//     SIGQUIT, SIGILL, SIGTRAP, SIGABRT, SIGBUS, SIGFPE, SIGUSR1, SIGSEGV,
+//     SIGUSR2, SIGPIPE, SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM,
+//     SIGPROF, SIGSYS, SIGPOLL), when the program has left it at its default:
+//     the terminal is put back, then the signal takes its usual course (a
+//     core dump stays a core dump);
+//   - Ctrl-Z (SIGTSTP): put back while the program is stopped, switched
+//     again when it continues.
+// Not on SIGKILL, SIGSTOP or _exit(), which no program can notice. A signal
+// the program handles itself leaves the terminal as it is (the program goes
+// on) and runs the program's handler; one it ignores stays ignored. Only the
+// process that switched restores: a child made by fork() leaves its parent's
+// terminal alone. A signal handler never waits for the terminal: with output
+// held (Ctrl-S) it writes what can be written at once and goes on.
 #pragma once
 
 #include <vtseq/config.hpp>
@@ -8,11 +30,34 @@
 
 #include <vtseq/console/terminal.hpp>
 
-#include <csignal>
+#include <cstddef>
 
 namespace vtseq::console {
 
-// Each dialect module owns one of these (its Unbuffered/Buffered pair).
+class RawModeSwitch;
+
+namespace detail {
+
+// One entry of the registry: what to write or apply to put one switched
+// thing back, and to switch it on again after a stop. It sits inside the
+// object that switched, linked into the registry while switched; the signal
+// handlers read it, so it holds only plain data.
+struct Restore {
+  Restore* older = nullptr;
+  Restore* newer = nullptr;
+  int owner = 0;                 // the process that switched; 0 while not in the registry
+  RawModeSwitch* raw = nullptr;  // terminal attributes to put back, or null
+  const char* off = nullptr;     // bytes that put the mode back
+  std::size_t offLength = 0;
+  const char* on = nullptr;  // bytes that switch it on again after a stop
+  std::size_t onLength = 0;
+  bool endingSignalsOnly = false;  // not at exit nor by RestoreTerminal (the interrupt undo)
+};
+
+}  // namespace detail
+
+// Each dialect module owns one of these (its Unbuffered/Buffered pair); a
+// program may have its own too, on the stack or the heap: any number of them.
 //
 // Unbuffered saves the attributes of standard input and switches standard
 // input and output to unbuffered mode; Buffered switches both back and then
@@ -23,46 +68,50 @@ namespace vtseq::console {
 // Without saved attributes (standard input is no terminal, or nothing was
 // saved) Buffered only switches the descriptors back. Neither writes a byte.
 //
-// While any switch holds saved attributes, SIGINT, SIGTERM, SIGHUP, SIGQUIT,
-// SIGPIPE and SIGABRT restore them (dropping unread input) before the signal
-// takes its usual course, and program exit restores them too
-// (RestoreTerminal). SIGTSTP (Ctrl-Z) puts the terminal back as found while
-// the program is stopped and switches it again when the program continues.
-// With several switches holding attributes, the ones saved first (the
-// terminal as found) are applied last.
+// Several switches holding attributes restore, whatever order they are
+// released in, the terminal as the first one found it: a switch released
+// while a later one still holds hands its saved attributes on to that one.
+// A switch destroyed while holding attributes is released (Buffered).
 class RawModeSwitch {
  public:
-  constexpr RawModeSwitch() noexcept = default;
+  constexpr RawModeSwitch() noexcept { entry_.raw = this; }
   RawModeSwitch(const RawModeSwitch&) = delete;
   RawModeSwitch& operator=(const RawModeSwitch&) = delete;
+  ~RawModeSwitch();
 
   void Unbuffered() noexcept;
   void Buffered() noexcept;
 
   // True while attributes are saved and not yet restored.
-  bool HoldsSaved() const noexcept { return haveTerm_ != 0; }
+  bool HoldsSaved() const noexcept { return entry_.owner != 0; }
 
  private:
-  friend struct SwitchAccess;
+  friend struct RegistryAccess;
 
+  detail::Restore entry_;
   Termios savedTerm_{};
-  volatile std::sig_atomic_t haveTerm_ = 0;  // also read by the signal handlers
   int flushFlag_ = 0;
-  unsigned long saveOrder_ = 0;  // when the attributes were saved, for restoring in order
 };
 
-// Does Buffered for every switch that still holds saved attributes, the ones
-// saved last first. Called at program exit and by the demo frame on its way
-// out.
+// Puts back everything this process switched and still holds, the last
+// switched first: each raw-mode switch does Buffered. Called at program exit
+// and by the demo frame on its way out.
 void RestoreTerminal() noexcept;
 
-// While undo is set, a signal that ends the program (SIGINT, SIGTERM, SIGHUP,
-// SIGQUIT at their default disposition) first drops the output not yet sent,
-// runs undo and sends what it wrote, so that a program stopped at a pause can put back the terminal
-// modes it had changed (a scrolling region, a hidden cursor). undo runs in a
-// signal handler: it may only call the writers and dialect operations.
-// nullptr clears it.
+// While undo is set, a signal that ends the program (see above) writes what
+// undo writes, so that a program stopped at a pause can put back the terminal
+// modes it had changed (a scrolling region, a hidden cursor); the output not
+// yet sent is dropped. Ctrl-Z writes it too before the program stops. undo is
+// called once, here, and its bytes are kept (the output pending stays as it
+// is); more than kUndoBytes is reported on standard error and leaves the undo
+// as it was. nullptr clears it.
+inline constexpr std::size_t kUndoBytes = 256;
 void SetInterruptUndo(void (*undo)()) noexcept;
+
+// What switches the modes that undo puts back on again, for the moment: after
+// Ctrl-Z and fg, redo's bytes are written (kept as undo's are). A script sets
+// it to the modes in force before a pause and clears it (nullptr) after.
+void SetInterruptRedo(void (*redo)()) noexcept;
 
 }  // namespace vtseq::console
 
