@@ -90,7 +90,8 @@ TEST(HeldOutput, AnEndingSignalStillEndsTheProgram) {
     ASSERT_TRUE(program.WaitFor("CursorInvisible\r\n")) << strsignal(sig);
     program.Type("\x13");  // Ctrl-S
     program.Signal(sig);
-    ASSERT_TRUE(program.EndWithoutReading(std::chrono::seconds(10))) << strsignal(sig) << ": blocked on the held terminal";
+    ASSERT_TRUE(program.EndWithoutReading(std::chrono::seconds(10)))
+        << strsignal(sig) << ": blocked on the held terminal";
     EXPECT_EQ(program.signal, sig);
     program.Type("\x11");  // Ctrl-Q
     ASSERT_TRUE(program.Finish());
