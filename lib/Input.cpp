@@ -190,6 +190,7 @@ void CodepointKey(std::uint32_t cp, Mods mods, Event& e) noexcept {
   switch (cp) {
     case 9:
       return SetKey(e, Key::Tab, mods);
+    case 10:
     case 13:
       return SetKey(e, Key::Enter, mods);
     case 27:
@@ -583,6 +584,14 @@ std::size_t Decoder::Csi(const unsigned char* p, std::size_t n, bool final, Even
   const forms::Handler handler = forms::kCsiIndex[forms::PrefixSlot(prefix)][intermediate ? 1 : 0][c - 0x40];
 
   Mods mods = 0;
+  // An application keypad key (SS3 k) with modifiers, in xterm's scheme for
+  // SS3 keys: CSI 1 ; m k.
+  if (const forms::KeyEntry k = forms::kSs3Keys[c]; k.key >= Key::KP0 && prefix == 0 && intermediate == 0 &&
+                                                   params.Groups() == 2 && !params.HasColon() && params.At(0, 1) == 1 &&
+                                                   ModifierParam(params.At(1, 1), mods)) {
+    SetKey(e, k.key, mods);
+    return length;
+  }
   switch (handler) {
     case forms::Handler::None:
     case forms::Handler::RxvtShift:

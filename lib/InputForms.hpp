@@ -223,6 +223,7 @@ inline constexpr OtherForm kOtherForms[] = {
   {"ESC k", "the key k with Alt; ESC ESC is Alt-Escape, ESC [ and ESC O alone are Alt-[ and Alt-O"},
   {"ESC / x", "VT52 mode: identify answer (ESC / Z from a VT100 in VT52 mode)"},
   {"SS3 m k, SS3 1 ; m k", "the SS3 key k with modifiers m"},
+  {"CSI 1 ; m k", "the application keypad key SS3 k with modifiers m (k from the keypad rows above)"},
 };
 // clang-format on
 

@@ -121,6 +121,7 @@ const Row kRows[] = {
   {"ESC O M ESC O l ESC O m ESC O n", {"KPEnter", "KPComma", "KPMinus", "KPPeriod"}},
   {"ESC O j ESC O k ESC O o ESC O X", {"KPMultiply", "KPPlus", "KPDivide", "KPEqual"}},
   {"ESC O 5 k", {"KPPlus Ctrl"}},
+  {"CSI 1 ; 5 k CSI 1 ; 3 u CSI 1 ; 2 M CSI 1 ; 6 n", {"KPPlus Ctrl", "KP5 Alt", "KPEnter Shift", "KPPeriod Shift Ctrl"}},
   // VT52 mode
   {"ESC A ESC B ESC C ESC D", {"Up", "Down", "Right", "Left"}, kVT52},
   {"ESC P ESC Q ESC R ESC S", {"F1", "F2", "F3", "F4"}, kVT52},
@@ -133,6 +134,7 @@ const Row kRows[] = {
   {"ESC / Z", {"Char / Alt", "Char Z"}},
   // CSI u and modifyOtherKeys
   {"CSI 9 7 ; 5 u", {"Char a Ctrl"}},
+  {"CSI 1 0 ; 5 u", {"Enter Ctrl"}},
   {"CSI 1 3 ; 2 u CSI 9 ; 5 u CSI 2 7 u CSI 1 2 7 ; 3 u", {"Enter Shift", "Tab Ctrl", "Escape", "Backspace Alt"}},
   {"CSI 9 7 ; 5 : 3 u", {"Char a Ctrl release"}},
   {"CSI 9 7 ; 1 : 2 u", {"Char a repeat"}},
