@@ -587,8 +587,8 @@ std::size_t Decoder::Csi(const unsigned char* p, std::size_t n, bool final, Even
   // An application keypad key (SS3 k) with modifiers, in xterm's scheme for
   // SS3 keys: CSI 1 ; m k.
   if (const forms::KeyEntry k = forms::kSs3Keys[c]; k.key >= Key::KP0 && prefix == 0 && intermediate == 0 &&
-                                                   params.Groups() == 2 && !params.HasColon() && params.At(0, 1) == 1 &&
-                                                   ModifierParam(params.At(1, 1), mods)) {
+                                                    params.Groups() == 2 && !params.HasColon() &&
+                                                    params.At(0, 1) == 1 && ModifierParam(params.At(1, 1), mods)) {
     SetKey(e, k.key, mods);
     return length;
   }

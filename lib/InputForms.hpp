@@ -57,6 +57,7 @@ inline constexpr FinalKey kFinalKeys[] = {
   {Intro::Ss3, 'Q', Key::F2, 0, "VT100 PF2, xterm F2"},
   {Intro::Ss3, 'R', Key::F3, 0, "VT100 PF3, xterm F3"},
   {Intro::Ss3, 'S', Key::F4, 0, "VT100 PF4, xterm F4"},
+  {Intro::Ss3, 'Z', Key::Tab, kShift, "Shift-Tab, SS3 form"},
   {Intro::Ss3, 'a', Key::Up, kCtrl, "rxvt: Ctrl"},
   {Intro::Ss3, 'b', Key::Down, kCtrl, "rxvt: Ctrl"},
   {Intro::Ss3, 'c', Key::Right, kCtrl, "rxvt: Ctrl"},

@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 #include <vtseq/Input.hpp>
 
+#include <random>
 #include <string>
 #include <vector>
 
 #include "allocations.hpp"
 #include "bytes.hpp"
 #include "events.hpp"
+#include "input_properties.hpp"
 
 namespace vtseq::test {
 namespace {
@@ -113,7 +115,7 @@ const Row kRows[] = {
   {"CSI [ A CSI [ B CSI [ C CSI [ D CSI [ E", {"F1", "F2", "F3", "F4", "F5"}},
   {"CSI 1 ; 2 R", {"F3 Shift"}},
   {"CSI 1 ; 2 R", {"CursorPosition 1;2"}, kPositionPending},
-  {"CSI Z", {"Tab Shift"}},
+  {"CSI Z ESC O Z", {"Tab Shift", "Tab Shift"}},
   {"CSI 1 ; 6 Z", {"Tab Shift Ctrl"}},
   // Application keypad
   {"ESC O p ESC O q ESC O r ESC O s ESC O t", {"KP0", "KP1", "KP2", "KP3", "KP4"}},
@@ -354,6 +356,47 @@ TEST(Cost, NoHeapAllocationWhileDecoding) {
   EXPECT_EQ(seen, 0);
   EXPECT_EQ(bytes, input.size());
   EXPECT_GT(events, 500u);
+}
+
+// The two properties on inputs made of the table's forms, their pieces and
+// random bytes, with the switches, the flush points and the cuts drawn at
+// random (a fixed seed, so that a failure repeats): the events' bytes are the
+// input, and cutting the input differently changes no event.
+TEST(Properties, BytesAreTheInputAndChunkingDoesNotMatter) {
+  std::mt19937 random(20240617);
+  std::vector<std::string> fragments;
+  for (const Row& row : kRows) fragments.push_back(Bytes(row.bytes));
+  const auto below = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); };
+  for (int run = 0; run < 3000; ++run) {
+    std::string input;
+    const std::size_t parts = 1 + below(12);
+    for (std::size_t i = 0; i < parts; ++i) {
+      const std::string& f = fragments[below(fragments.size())];
+      switch (below(4)) {
+        case 0:
+          input += f.substr(0, below(f.size() + 1));
+          break;  // a cut-off form
+        case 1:
+          input += static_cast<char>(below(256));
+          break;
+        case 2:
+          input += "\033";
+          break;
+        default:
+          input += f;
+      }
+    }
+    const InputSetup setup{below(4) == 0, below(2) == 0, below(4) == 0};
+    std::vector<std::size_t> flushes;
+    for (std::size_t at = below(input.size() + 1); at < input.size() && below(2); at += 1 + below(input.size()))
+      flushes.push_back(at);
+    std::vector<std::size_t> sizes(1 + below(5));
+    for (std::size_t& size : sizes) size = 1 + below(9);
+    if (run % 3 == 0) sizes = {1};
+    const std::string failed = CheckInputProperties(input, setup, flushes, sizes);
+    ASSERT_EQ(failed, "") << "input " << Escape(input) << " vt52 " << setup.vt52 << " pending " << setup.positionPending
+                          << " utf8 mouse " << setup.utf8Mouse;
+  }
 }
 
 }  // namespace

@@ -24,8 +24,7 @@ struct Terminal {
   Terminal(bool appCursor, bool appKeypad) : vt(vterm_new(24, 80), vterm_free) {
     vterm_set_utf8(vt.get(), 1);
     vterm_output_set_callback(
-        vt.get(), [](const char* s, size_t len, void* user) { static_cast<std::string*>(user)->append(s, len); },
-        &out);
+        vt.get(), [](const char* s, size_t len, void* user) { static_cast<std::string*>(user)->append(s, len); }, &out);
     vterm_screen_reset(vterm_obtain_screen(vt.get()), 1);
     // DECCKM and DECKPAM, as a program would send them.
     if (appCursor) Write("\033[?1h");
@@ -65,29 +64,38 @@ struct NamedKey {
 };
 
 const NamedKey kNamedKeys[] = {
-    {VTERM_KEY_ENTER, Key::Enter},   {VTERM_KEY_TAB, Key::Tab},     {VTERM_KEY_BACKSPACE, Key::Backspace},
-    {VTERM_KEY_ESCAPE, Key::Escape}, {VTERM_KEY_UP, Key::Up},       {VTERM_KEY_DOWN, Key::Down},
-    {VTERM_KEY_LEFT, Key::Left},     {VTERM_KEY_RIGHT, Key::Right}, {VTERM_KEY_INS, Key::Insert},
-    {VTERM_KEY_DEL, Key::Delete},    {VTERM_KEY_HOME, Key::Home},   {VTERM_KEY_END, Key::End},
-    {VTERM_KEY_PAGEUP, Key::PageUp}, {VTERM_KEY_PAGEDOWN, Key::PageDown},
+    {VTERM_KEY_ENTER, Key::Enter},
+    {VTERM_KEY_TAB, Key::Tab},
+    {VTERM_KEY_BACKSPACE, Key::Backspace},
+    {VTERM_KEY_ESCAPE, Key::Escape},
+    {VTERM_KEY_UP, Key::Up},
+    {VTERM_KEY_DOWN, Key::Down},
+    {VTERM_KEY_LEFT, Key::Left},
+    {VTERM_KEY_RIGHT, Key::Right},
+    {VTERM_KEY_INS, Key::Insert},
+    {VTERM_KEY_DEL, Key::Delete},
+    {VTERM_KEY_HOME, Key::Home},
+    {VTERM_KEY_END, Key::End},
+    {VTERM_KEY_PAGEUP, Key::PageUp},
+    {VTERM_KEY_PAGEDOWN, Key::PageDown},
 };
 
 struct KeypadKey {
   VTermKey vterm;
-  Key key;         // in application keypad mode
-  char32_t text;   // in numeric keypad mode: the character, or 0 for Enter
+  Key key;        // in application keypad mode
+  char32_t text;  // in numeric keypad mode: the character, or 0 for Enter
 };
 
 const KeypadKey kKeypadKeys[] = {
-    {VTERM_KEY_KP_0, Key::KP0, U'0'},          {VTERM_KEY_KP_1, Key::KP1, U'1'},
-    {VTERM_KEY_KP_2, Key::KP2, U'2'},          {VTERM_KEY_KP_3, Key::KP3, U'3'},
-    {VTERM_KEY_KP_4, Key::KP4, U'4'},          {VTERM_KEY_KP_5, Key::KP5, U'5'},
-    {VTERM_KEY_KP_6, Key::KP6, U'6'},          {VTERM_KEY_KP_7, Key::KP7, U'7'},
-    {VTERM_KEY_KP_8, Key::KP8, U'8'},          {VTERM_KEY_KP_9, Key::KP9, U'9'},
+    {VTERM_KEY_KP_0, Key::KP0, U'0'},           {VTERM_KEY_KP_1, Key::KP1, U'1'},
+    {VTERM_KEY_KP_2, Key::KP2, U'2'},           {VTERM_KEY_KP_3, Key::KP3, U'3'},
+    {VTERM_KEY_KP_4, Key::KP4, U'4'},           {VTERM_KEY_KP_5, Key::KP5, U'5'},
+    {VTERM_KEY_KP_6, Key::KP6, U'6'},           {VTERM_KEY_KP_7, Key::KP7, U'7'},
+    {VTERM_KEY_KP_8, Key::KP8, U'8'},           {VTERM_KEY_KP_9, Key::KP9, U'9'},
     {VTERM_KEY_KP_MULT, Key::KPMultiply, U'*'}, {VTERM_KEY_KP_PLUS, Key::KPPlus, U'+'},
-    {VTERM_KEY_KP_COMMA, Key::KPComma, U','},  {VTERM_KEY_KP_MINUS, Key::KPMinus, U'-'},
+    {VTERM_KEY_KP_COMMA, Key::KPComma, U','},   {VTERM_KEY_KP_MINUS, Key::KPMinus, U'-'},
     {VTERM_KEY_KP_PERIOD, Key::KPPeriod, U'.'}, {VTERM_KEY_KP_DIVIDE, Key::KPDivide, U'/'},
-    {VTERM_KEY_KP_ENTER, Key::KPEnter, 0},     {VTERM_KEY_KP_EQUAL, Key::KPEqual, U'='},
+    {VTERM_KEY_KP_ENTER, Key::KPEnter, 0},      {VTERM_KEY_KP_EQUAL, Key::KPEqual, U'='},
 };
 
 struct Mode {
@@ -134,8 +142,8 @@ TEST(VTermOracle, KeypadKeys) {
         const std::string bytes = t.Take();
         // The numeric keypad sends what the main keyboard's key sends.
         const std::string want = mode.appKeypad ? Expected(k.key, static_cast<Mods>(m))
-                                 : k.text     ? Expected(Key::Char, static_cast<Mods>(m), k.text)
-                                              : Expected(Key::Enter, static_cast<Mods>(m));
+                                 : k.text       ? Expected(Key::Char, static_cast<Mods>(m), k.text)
+                                                : Expected(Key::Enter, static_cast<Mods>(m));
         EXPECT_EQ(Decoded(bytes), want) << Input::KeyName(k.key) << " mods " << m << ", " << ModeName(mode) << ": "
                                         << Escape(bytes);
       }
@@ -166,8 +174,8 @@ TEST(VTermOracle, Characters) {
         // Ctrl-H is BS, which is also what a Backspace key sends.
         if (c == U'h') want = Expected(Key::Backspace, mods & Input::kAlt);
       }
-      EXPECT_EQ(Decoded(bytes), want)
-          << "U+" << std::hex << static_cast<unsigned>(c) << std::dec << " mods " << m << ": " << Escape(bytes);
+      EXPECT_EQ(Decoded(bytes), want) << "U+" << std::hex << static_cast<unsigned>(c) << std::dec << " mods " << m
+                                      << ": " << Escape(bytes);
     }
   }
 }
