@@ -1,3 +1,7 @@
+// The ReGIS commands at the edges of their arguments and in sequence with
+// one another, and the quoting of text. The table of operations
+// (tests/common/operations.cpp, checked by operations_test) holds a row for
+// every command.
 #include <vtseq/Regis.hpp>
 
 #include <cstdint>
@@ -9,15 +13,10 @@
 namespace vtseq::test {
 namespace {
 
-TEST(Regis, ModeAndScreen) {
+TEST(Regis, ModeAndScreenInSequence) {
   const OpRow rows[] = {
-      WRITES(Regis::Enter(), "0x1B 0x50 0x31 0x70"),
-      WRITES(Regis::EnterResume(), "0x1B 0x50 0x70"),
-      WRITES(Regis::Exit(), "0x1B 0x5C"),
       WRITES((Regis::Enter(), Regis::Exit()), "0x1B 0x50 0x31 0x70 0x1B 0x5C"),
       WRITES((Regis::Enter(), Regis::Enter()), "ESC P 1 p ESC P 1 p"),  // the module does not notice
-      WRITES(Regis::ScreenErase(), "S ( E )"),
-      WRITES(Regis::AddressWindow(0, 0, 799, 479), "S ( A [ 0 , 0 ] [ 799 , 479 ] )"),
       WRITES(Regis::AddressWindow(4294967295u, 1, 2, 3), "S ( A [ 4294967295 , 1 ] [ 2 , 3 ] )"),
   };
   ExpectTable(rows);
@@ -30,15 +29,12 @@ TEST(Regis, PositionsAndLines) {
       WRITES(Regis::MoveTo(0, 0), "P [ 0 , 0 ]"),
       WRITES(Regis::MoveTo(100, 240), "P [ 100 , 240 ]"),
       WRITES(Regis::MoveTo(4294967295u, 4294967295u), "P [ 4294967295 , 4294967295 ]"),
-      WRITES(Regis::MoveRel(-100, 0), "0x50 0x5B 0x2D 0x31 0x30 0x30 0x2C 0x2B 0x30 0x5D"),
       WRITES(Regis::MoveRel(0, 0), "P [ +0 , +0 ]"),
       WRITES(Regis::MoveRel(INT32_MIN, INT32_MAX), "P [ -2147483648 , +2147483647 ]"),
       WRITES(Regis::LineTo(750, 50), "V [ 750 , 50 ]"),
       WRITES(Regis::LineTo(0, 4294967295u), "V [ 0 , 4294967295 ]"),
-      WRITES(Regis::LineRel(-1, 5), "V [ -1 , +5 ]"),
       WRITES(Regis::LineRel(0, -100), "V [ +0 , -100 ]"),
       WRITES(Regis::LineRel(INT32_MAX, INT32_MIN), "V [ +2147483647 , -2147483648 ]"),
-      WRITES(Regis::Dot(), "0x56 0x5B 0x5D"),
       // Each call writes its own command letter.
       WRITES((Regis::LineTo(1, 2), Regis::LineTo(3, 4)), "V [ 1 , 2 ] V [ 3 , 4 ]"),
   };
@@ -49,8 +45,6 @@ TEST(Regis, PositionsAndLines) {
 // back along x at y2, and up to the start.
 TEST(Regis, RectangleIsFiveCommandsInCornerOrder) {
   const OpRow rows[] = {
-      WRITES(Regis::Rect(50, 50, 750, 430),
-             "P [ 50 , 50 ] V [ 750 , 50 ] V [ 750 , 430 ] V [ 50 , 430 ] V [ 50 , 50 ]"),
       WRITES(Regis::Rect(1, 2, 3, 4), "P [ 1 , 2 ] V [ 3 , 2 ] V [ 3 , 4 ] V [ 1 , 4 ] V [ 1 , 2 ]"),
       WRITES(Regis::Rect(10, 20, 10, 20), "P [ 10 , 20 ] V [ 10 , 20 ] V [ 10 , 20 ] V [ 10 , 20 ] V [ 10 , 20 ]"),
   };
@@ -63,9 +57,6 @@ TEST(Regis, CurvesAndFill) {
   const OpRow rows[] = {
       WRITES(Regis::Circle(200, 240), "C [ 200 , 240 ]"),
       WRITES(Regis::CircleCenter(0, 0), "C ( C ) [ 0 , 0 ]"),
-      WRITES(Regis::Arc(180, 500, 240),
-             "0x43 0x28 0x41 0x31 0x38 0x30 0x29 0x5B 0x35 0x30 0x30 0x2C 0x32 0x34 0x30 0x5D"),
-      WRITES(Regis::Arc(-90, 10, 20), "C ( A -90 ) [ 10 , 20 ]"),
       WRITES(Regis::Arc(0, 10, 20), "C ( A 0 ) [ 10 , 20 ]"),
       WRITES(Regis::Arc(INT32_MIN, 0, 0), "C ( A -2147483648 ) [ 0 , 0 ]"),
       WRITES(Regis::Arc(INT32_MAX, 4294967295u, 0), "C ( A 2147483647 ) [ 4294967295 , 0 ]"),
@@ -79,14 +70,11 @@ TEST(Regis, Text) {
   static const char withNul[] = "ab\0cd";
   static const char full[2] = {'o', 'k'};  // no NUL: the text is the whole array
   const OpRow rows[] = {
-      WRITES(Regis::TextOut("ab"), "0x54 0x27 0x61 0x62 0x27"),
       WRITES(Regis::TextOut(""), "0x54 0x27 0x27"),
       WRITES(Regis::TextOut(withNul), "T ' ab '"),
       WRITES(Regis::TextOut(full), "T ' ok '"),
       WRITES(Regis::TextOut("color + pattern + fill"), "T ' \"color + pattern + fill\" '"),
-      WRITES(Regis::TextSize(2), "T ( S 2 )"),
       WRITES(Regis::TextSize(0), "T ( S 0 )"),
-      WRITES(Regis::TextSizeWH(9, 20), "T ( S [ 9 , 20 ] )"),
       WRITES(Regis::TextDir(0), "T ( D 0 )"),
       WRITES(Regis::TextDir(4294967295u), "T ( D 4294967295 )"),  // unsigned: never a sign
       WRITES(Regis::TextSlant(30), "T ( I 30 )"),
@@ -100,7 +88,6 @@ TEST(Regis, TextApostrophesAreDoubled) {
   static const char afterNul[] = "ok\0'";
   static const char full[3] = {'a', '\'', 'b'};
   const OpRow rows[] = {
-      WRITES(Regis::TextOut("don't"), "T ' \"don''t\" '"),
       WRITES(Regis::TextOut("'"), "0x54 0x27 0x27 0x27 0x27"),
       WRITES(Regis::TextOut("it's Bob's"), "T ' \"it''s Bob''s\" '"),
       WRITES(Regis::TextOut("a''b"), "T ' \"a''''b\" '"),
@@ -161,14 +148,10 @@ TEST(Regis, Colour) {
   const OpRow rows[] = {
       WRITES(Regis::UseColor(1), "W ( I 1 )"),
       WRITES(Regis::UseColor(0), "W ( I 0 )"),
-      WRITES(Regis::ColorName('G'), "0x57 0x28 0x49 0x28 0x47 0x29 0x29"),
       WRITES(Regis::ColorName('1'), "W ( I ( 1 ) )"),  // the character, not its code
-      WRITES(Regis::SetRGB(1, 100, 0, 0), "0x53 0x28 0x4D 0x31 0x28 0x52 0x31 0x30 0x30 0x47 0x30 0x42 0x30 0x29 0x29"),
       WRITES(Regis::SetRGB(0, 0, 0, 0), "S ( M 0 ( R 0 G 0 B 0 ) )"),
       WRITES(Regis::SetRGB(3, 10, 20, 30), "S ( M 3 ( R 10 G 20 B 30 ) )"),
-      WRITES(Regis::SetHLS(2, 120, 50, 100), "S ( M 2 ( H 120 L 50 S 100 ) )"),
       WRITES(Regis::SetHLS(4294967295u, 1, 2, 3), "S ( M 4294967295 ( H 1 L 2 S 3 ) )"),
-      WRITES(Regis::BgRegister(0), "S ( I 0 )"),
       WRITES(Regis::BgRegister(7), "S ( I 7 )"),
   };
   ExpectTable(rows);
@@ -176,19 +159,10 @@ TEST(Regis, Colour) {
 
 TEST(Regis, WritingControls) {
   const OpRow rows[] = {
-      WRITES(Regis::WriteOverlay(), "W ( V )"),
-      WRITES(Regis::WriteReplace(), "W ( R )"),
-      WRITES(Regis::WriteComplement(), "W ( C )"),
-      WRITES(Regis::WriteErase(), "W ( E )"),
-      WRITES(Regis::Pattern(2), "W ( P 2 )"),
       WRITES(Regis::Pattern(0), "W ( P 0 )"),
-      WRITES(Regis::PatternBits("11110000"), "W ( P 11110000 )"),
       WRITES(Regis::PatternBits(""), "0x57 0x28 0x50 0x29"),
       WRITES(Regis::PatternBits("1x'9"), "W ( P 1x'9 )"),  // verbatim, unchecked
-      WRITES(Regis::LineWidth(3), "W ( L 3 )"),
       WRITES(Regis::PVMult(4294967295u), "W ( M 4294967295 )"),
-      WRITES(Regis::ShadeOn(), "W ( S 1 )"),
-      WRITES(Regis::ShadeOff(), "W ( S 0 )"),
       WRITES(Regis::ShadeRefY(0), "W ( S [ , 0 ] )"),
       WRITES(Regis::ShadeRefY(479), "W ( S [ , 479 ] )"),
       WRITES((Regis::UseColor(2), Regis::Pattern(2)), "W ( I 2 ) W ( P 2 )"),
@@ -196,16 +170,10 @@ TEST(Regis, WritingControls) {
   ExpectTable(rows);
 }
 
-TEST(Regis, MacrographsAndReports) {
+TEST(Regis, MacrographNamesWrittenAsThemselves) {
   const OpRow rows[] = {
-      WRITES(Regis::MacroDef('B'), "0x40 0x3A 0x42"),
       WRITES(Regis::MacroDef('b'), "@ : b"),
-      WRITES(Regis::MacroRun('B'), "0x40 0x42"),
       WRITES(Regis::MacroRun('7'), "@ 7"),
-      WRITES(Regis::MacroEnd(), "0x40 0x3B"),
-      WRITES(Regis::MacroClearAll(), "0x40 0x2E"),
-      WRITES(Regis::ReportPosition(), "0x52 0x28 0x50 0x29"),
-      WRITES(Regis::ReportError(), "0x52 0x28 0x45 0x29"),
   };
   ExpectTable(rows);
 }

@@ -6,12 +6,9 @@
 #include <string>
 
 #include "bytes.hpp"
-#include "tokens.hpp"
 
 namespace vtseq::test {
 namespace {
-
-using docs::Tokens;
 
 TEST(SequenceTokens, EveryByteReadsBack) {
   for (int b = 0; b < 256; ++b) {

@@ -8,10 +8,33 @@ namespace vtseq::test {
 
 namespace {
 
+// The bytes that have a name in the notation, both ways.
 constexpr std::pair<std::string_view, char> kNames[] = {
     {"ESC", '\x1b'}, {"LF", '\n'}, {"CR", '\r'}, {"NUL", '\0'},  {"BEL", '\a'},  {"BS", '\b'},
     {"HT", '\t'},    {"VT", '\v'}, {"FF", '\f'}, {"SO", '\x0e'}, {"SI", '\x0f'}, {"DEL", '\x7f'},
 };
+constexpr std::string_view kCsi = "CSI";
+constexpr char kHex[] = "0123456789ABCDEF";
+
+std::string_view NameOf(char byte) {
+  for (const auto& [name, named] : kNames) {
+    if (named == byte) return name;
+  }
+  return {};
+}
+
+// Printable characters that the notation (or a Markdown table cell) would
+// read as something else: the blank separates tokens, " opens a quoted text,
+// # at the start of a line opens a comment, | ends a table cell and ` ends
+// a code span.
+bool NeedsHex(unsigned char b, bool first) {
+  return b <= 0x20 || b >= 0x7F || b == '"' || b == '|' || b == '`' || (first && b == '#');
+}
+
+void AppendHex(std::string& out, unsigned char b) {
+  out += kHex[b >> 4];
+  out += kHex[b & 15];
+}
 
 int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -54,7 +77,7 @@ std::string Bytes(std::string_view tokens) {
       ++end;
     const std::string_view token = tokens.substr(i, end - i);
     i = end;
-    if (token == "CSI") {
+    if (token == kCsi) {
       out += "\x1b[";
       continue;
     }
@@ -77,8 +100,27 @@ std::string Bytes(std::string_view tokens) {
   return out;
 }
 
+std::string Tokens(std::string_view bytes) {
+  std::string out;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    if (!out.empty()) out += ' ';
+    if (b == 0x1B && i + 1 < bytes.size() && bytes[i + 1] == '[') {
+      out += kCsi;
+      ++i;
+    } else if (const std::string_view name = NameOf(bytes[i]); !name.empty()) {
+      out += name;
+    } else if (NeedsHex(b, i == 0)) {
+      out += "0x";
+      AppendHex(out, b);
+    } else {
+      out += static_cast<char>(b);
+    }
+  }
+  return out;
+}
+
 std::string Escape(std::string_view bytes) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
   for (const char ch : bytes) {
     const auto b = static_cast<unsigned char>(ch);
@@ -92,8 +134,7 @@ std::string Escape(std::string_view bytes) {
       out += ch;
     } else {
       out += "\\x";
-      out += kHex[b >> 4];
-      out += kHex[b & 15];
+      AppendHex(out, b);
     }
   }
   return out;
