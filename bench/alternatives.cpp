@@ -301,16 +301,6 @@ void CopyThrough(const std::string& bytes) {
 
 }  // namespace
 
-std::string ReferenceFrame() {
-  std::string bytes;
-  ForEachCell([&](const Cell& c) {
-    bytes += "\x1b[" + std::to_string(c.row) + ";" + std::to_string(c.col) + "H";
-    bytes += "\x1b[38;2;" + std::to_string(c.r) + ";" + std::to_string(c.g) + ";" + std::to_string(c.b) + "m";
-    bytes += c.ch;
-  });
-  return bytes;
-}
-
 std::string ReferenceCup() {
   std::string bytes;
   ForEachCell([&](const Cell& c) { bytes += "\x1b[" + std::to_string(c.row) + ";" + std::to_string(c.col) + "H"; });

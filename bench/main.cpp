@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "expected.hpp"
 #include "sink.hpp"
 #include "workload.hpp"
 
@@ -107,23 +108,40 @@ std::size_t Offset(const std::string& a, const std::string& b) {
   return static_cast<std::size_t>(std::mismatch(a.begin(), a.end(), b.begin(), b.end()).first - a.begin());
 }
 
-// Every variant must write exactly the reference bytes of its workload; the
-// frame and the demos must also arrive in the expected number of flushes.
-bool CheckVariants() {
-  copySources.frame = ReferenceFrame();
-  copySources.cup = ReferenceCup();
-  SetTarget(Target::Keep);
-  TakeKept();
-  VtseqVariants(Workload::Demos).front().run();
-  copySources.demos = TakeKept();
-  const std::string demoBytes = Join(copySources.demos);
-  TakeCount();
+// The demos' expected output (tests/expected), in the pieces between their
+// pauses: what the demos workload must write between its flushes.
+std::vector<std::string> ExpectedDemoPieces() {
+  std::vector<std::string> pieces;
+  for (const char* demo : kDemoScripts) {
+    for (std::string& segment : test::LoadExpected(test::ExpectedPath(demo)).segments) {
+      if (!segment.empty()) pieces.push_back(std::move(segment));
+    }
+  }
+  return pieces;
+}
 
+// The bytes of one run of the demos workload, set by the check.
+std::size_t demoBytes = 0;
+
+// Every variant must write exactly the reference bytes of its workload; the
+// frame must arrive in 5 or 6 flushes, and the demos piece by piece as their
+// expected output has it between pauses.
+bool CheckVariants() {
   bool good = true;
   auto fail = [&](const std::string& what) {
     std::fprintf(stderr, "variant check: %s\n", what.c_str());
     good = false;
   };
+
+  copySources.frame = test::RedrawBytes();
+  copySources.cup = ReferenceCup();
+  copySources.demos = ExpectedDemoPieces();
+  const std::string demoReference = Join(copySources.demos);
+  demoBytes = demoReference.size();
+
+  SetTarget(Target::Keep);
+  TakeKept();
+  TakeCount();
   const struct {
     Workload workload;
     const std::string& bytes;
@@ -131,7 +149,7 @@ bool CheckVariants() {
   } expected[] = {
       {Workload::Frame, copySources.frame, kFrameBytes},
       {Workload::Cup, copySources.cup, kCupBytes},
-      {Workload::Demos, demoBytes, kDemoBytes},
+      {Workload::Demos, demoReference, demoBytes},
   };
   std::size_t checked = 0;
   for (const auto& e : expected) {
@@ -141,7 +159,8 @@ bool CheckVariants() {
     }
     for (const Variant& v : AllVariants(e.workload)) {
       v.run();
-      const std::string got = Join(TakeKept());
+      const std::vector<std::string> pieces = TakeKept();
+      const std::string got = Join(pieces);
       const DrainCount drained = TakeCount();
       const std::string who = std::string(Name(e.workload)) + "/" + v.name;
       if (got != e.bytes) {
@@ -152,8 +171,9 @@ bool CheckVariants() {
         if (e.workload == Workload::Frame && (drained.chunks < 5 || drained.chunks > 6)) {
           fail(who + " flushed " + std::to_string(drained.chunks) + " times, not 5 or 6");
         }
-        if (e.workload == Workload::Demos && drained.chunks != kDemoFlushes) {
-          fail(who + " flushed " + std::to_string(drained.chunks) + " times, not " + std::to_string(kDemoFlushes));
+        if (e.workload == Workload::Demos && pieces != copySources.demos) {
+          fail(who + " flushed " + std::to_string(pieces.size()) + " pieces that are not the " +
+               std::to_string(copySources.demos.size()) + " between the pauses of tests/expected");
         }
       }
       ++checked;
@@ -161,7 +181,7 @@ bool CheckVariants() {
   }
   if (good) {
     std::printf("variant check: %zu variants write their workload's bytes exactly (frame %zu, cup %zu, demos %zu)\n",
-                checked, kFrameBytes, kCupBytes, kDemoBytes);
+                checked, kFrameBytes, kCupBytes, demoBytes);
   }
   return good;
 }
@@ -188,7 +208,7 @@ void Register() {
     const char* name;
   } targets[] = {{Target::Memory, "memory"}, {Target::DevNull, "write"}};
   for (Workload w : kWorkloads) {
-    const std::size_t bytes = w == Workload::Frame ? kFrameBytes : w == Workload::Cup ? kCupBytes : kDemoBytes;
+    const std::size_t bytes = w == Workload::Frame ? kFrameBytes : w == Workload::Cup ? kCupBytes : demoBytes;
     for (const auto& t : targets) {
       for (const Variant& v : AllVariants(w)) {
         if (v.writeRunsOnly && t.target == Target::Memory) continue;

@@ -14,11 +14,7 @@ namespace {
 using namespace console;
 
 void Frame() {
-  ForEachCell([](const Cell& c) {
-    Ansi::Position(c.row, c.col);
-    Ansi::FGRGB(c.r, c.g, c.b);
-    WriteChar(c.ch);
-  });
+  test::Redraw();
   Flush();
 }
 
@@ -35,9 +31,9 @@ void FrameUnbuffered() {
   BufferedMode(1, true);
 }
 
-// The scripts of four demonstration programs, each pause replaced by the
-// flush that it implies: 123 + 118 + 266 + 229 = kDemoBytes bytes in
-// kDemoFlushes flushes.
+// The scripts of the demonstration programs of kDemoScripts, each pause
+// replaced by the flush that it implies, so that each piece between two
+// flushes is a piece of the demo's expected output between two pauses.
 void Demos() {
   // demo_vt100_cursor
   VT100::ClearScreen();

@@ -1,10 +1,12 @@
 // The workloads and the variants that run them.
 //
-// frame: a full-screen true-colour redraw of 200 columns by 60 rows. Each
-// cell is a cursor position, a direct-colour foreground and one letter.
+// frame: the full-screen true-colour redraw of the tests
+// (tests/common/redraw.hpp). Each cell is a cursor position, a direct-colour
+// foreground and one letter.
 // cup: the cursor positions of the same cells alone.
-// demos: the bodies of a few demonstration scripts, with a flush where the
-// script pauses.
+// demos: the scripts of a few demonstration programs, with a flush where the
+// script pauses; what they write is checked against the demos' expected
+// output in tests/expected, piece by piece.
 #pragma once
 
 #include <cstddef>
@@ -12,34 +14,23 @@
 #include <string>
 #include <vector>
 
+#include "redraw.hpp"
+
 namespace vtseq::bench {
 
-inline constexpr std::uint32_t kRows = 60;
-inline constexpr std::uint32_t kCols = 200;
-inline constexpr std::size_t kFrameBytes = 323244;
+using test::Cell;
+using test::ForEachCell;
+
+inline constexpr std::size_t kFrameBytes = test::kRedrawBytes;
 inline constexpr std::size_t kCupBytes = 99720;
-inline constexpr std::size_t kDemoBytes = 736;
-inline constexpr std::size_t kDemoFlushes = 6;
 
-struct Cell {
-  std::uint32_t row, col, r, g, b;
-  char ch;
-};
-
-// Calls f(cell) for every cell, row by row, left to right.
-template <typename F>
-inline void ForEachCell(F&& f) {
-  for (std::uint32_t row = 1; row <= kRows; ++row) {
-    for (std::uint32_t col = 1; col <= kCols; ++col) {
-      f(Cell{row, col, row * 7 % 256, col * 3 % 256, (row + col) % 256,
-             static_cast<char>('A' + (row * 31 + col * 17) % 26)});
-    }
-  }
-}
-
-// The bytes every frame and cup variant must produce, built the plain way.
-std::string ReferenceFrame();
+// The bytes every cup variant must produce, built the plain way (the frame's
+// are test::RedrawBytes()).
 std::string ReferenceCup();
+
+// The demonstration programs whose scripts the demos workload runs, in order.
+inline constexpr const char* kDemoScripts[] = {"demo_vt100_cursor", "demo_vt100_rendition", "demo_ansi_colour",
+                                               "demo_regis_house"};
 
 enum class Workload { Frame, Cup, Demos };
 
