@@ -112,5 +112,16 @@ TEST(ExitOutput, WrittenAfterMainReturnsIsNotLost) {
   EXPECT_EQ(Escape(run.Out()), Escape(Bytes("CSI ? 2 5 l \"main\" CSI ? 2 5 h \"atexit\"")));
 }
 
+// An exception escapes main of a program that opted in: before the usual
+// report and abort, the terminal is put back and the buffered output sent.
+TEST(ExitOutput, AnUncaughtExceptionStillFlushesAndRestores) {
+  PtyProgram program(VTSEQ_EXIT_WRITER, 24, 80, {"throw"});
+  ASSERT_TRUE(program.Finish());
+  EXPECT_EQ(program.signal, SIGABRT);
+  EXPECT_EQ(Escape(program.Out()), Escape("pending"));
+  EXPECT_NE(program.err.find("escaped"), std::string::npos) << program.err;
+  EXPECT_TRUE(SameAttributes(program.Attributes(), program.Before()));
+}
+
 }  // namespace
 }  // namespace vtseq::test

@@ -13,7 +13,9 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <iterator>
 
 namespace vtseq::console {
@@ -299,6 +301,26 @@ void detail::AtExit() noexcept {
   RestoreTerminal();
   Flush();
   out.limit = 0;
+}
+
+// ---- Terminate -------------------------------------------------------------
+
+namespace {
+
+std::terminate_handler previousTerminate = nullptr;
+
+[[noreturn]] void OnTerminate() {
+  RestoreTerminal();
+  Flush();
+  if (previousTerminate != nullptr) previousTerminate();
+  std::abort();
+}
+
+}  // namespace
+
+void RestoreOnTerminate() noexcept {
+  const std::terminate_handler previous = std::set_terminate(OnTerminate);
+  if (previous != OnTerminate) previousTerminate = previous;
 }
 
 // ---- The interrupt undo ---------------------------------------------------

@@ -98,6 +98,14 @@ class RawModeSwitch {
 // and by the demo frame on its way out.
 void RestoreTerminal() noexcept;
 
+// An exception that no handler catches ends the program through
+// std::terminate, which runs no destructor and no exit handler: the output
+// still buffered is lost and the terminal stays switched. After this call,
+// std::terminate first puts back everything this process switched and
+// flushes the output, then goes on to the terminate handler that was in
+// place before (by default the one that reports the exception and aborts).
+void RestoreOnTerminate() noexcept;
+
 // While undo is set, a signal that ends the program (see above) writes what
 // undo writes, so that a program stopped at a pause can put back the terminal
 // modes it had changed (a scrolling region, a hidden cursor); the output not
