@@ -194,7 +194,9 @@ TEST_F(RawMode, ASegmentationFaultRestoresTheTerminal) {
   const int status = InChild(slave_, [] {
     std::signal(SIGSEGV, SIG_DFL);
     Ansi::Unbuffered();
-    *static_cast<volatile int*>(nullptr) = 1;
+    // A store to a read-only page: a fault the sanitizers do not catch first.
+    void* page = ::mmap(nullptr, 4096, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    *static_cast<volatile int*>(page) = 1;
   });
   EXPECT_TRUE(EndedBy(status, SIGSEGV)) << status;
   EXPECT_TRUE(SameAttributes(Now(), original_));
