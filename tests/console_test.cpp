@@ -4,12 +4,18 @@
 #include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vtseq/console.hpp>
 
+#include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <thread>
 
 #include "bytes.hpp"
 #include "capture.hpp"
@@ -262,6 +268,132 @@ TEST(ConsoleStrings, StrToCard) {
   std::uint32_t n = 0;
   StrToCard(noNul, n);
   EXPECT_EQ(n, 123u);
+}
+
+// Standard input is the read end of a pipe (or another descriptor) for the
+// test; ReadAvailable reads it.
+class ConsoleInput : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(::pipe(pipe_), 0);
+    in_.emplace(0, pipe_[0]);
+  }
+  void TearDown() override {
+    in_.reset();
+    for (int fd : pipe_)
+      if (fd >= 0) ::close(fd);
+  }
+  void Send(std::string_view bytes) const {
+    ASSERT_EQ(::write(pipe_[1], bytes.data(), bytes.size()), ssize_t(bytes.size()));
+  }
+  void CloseWriter() {
+    ::close(pipe_[1]);
+    pipe_[1] = -1;
+  }
+  int pipe_[2] = {-1, -1};
+  std::optional<Redirect> in_;
+};
+
+TEST_F(ConsoleInput, ReadsWhatIsThereWithoutWaitingForMore) {
+  Send("abc");
+  char into[16];
+  const InputResult got = ReadAvailable(into, -1);
+  ASSERT_EQ(got.status, InputStatus::kBytes);
+  EXPECT_EQ(std::string_view(into, got.size), "abc");
+  // A buffer smaller than what is there takes its size; the rest stays.
+  Send("defgh");
+  char small[2];
+  const InputResult part = ReadAvailable(small, 0);
+  ASSERT_EQ(part.status, InputStatus::kBytes);
+  EXPECT_EQ(std::string_view(small, part.size), "de");
+  const InputResult rest = ReadAvailable(into, 0);
+  ASSERT_EQ(rest.status, InputStatus::kBytes);
+  EXPECT_EQ(std::string_view(into, rest.size), "fgh");
+}
+
+TEST_F(ConsoleInput, TimeOutEndOfInputAndErrorsAreDistinct) {
+  char into[8];
+  EXPECT_EQ(ReadAvailable(into, 0).status, InputStatus::kTimeout) << "nothing there: at once";
+  EXPECT_EQ(ReadAvailable(into, 30).status, InputStatus::kTimeout);
+  CloseWriter();
+  EXPECT_EQ(ReadAvailable(into, -1).status, InputStatus::kEnd);
+  EXPECT_EQ(ReadAvailable(into, 0).status, InputStatus::kEnd) << "and it stays at its end";
+
+  const int dir = ::open("/", O_RDONLY | O_DIRECTORY);
+  ::dup2(dir, 0);
+  ::close(dir);
+  const InputResult error = ReadAvailable(into, -1);
+  EXPECT_EQ(error.status, InputStatus::kError);
+  EXPECT_EQ(error.error, EISDIR);
+  ::close(0);
+  const InputResult closed = ReadAvailable(into, -1);
+  EXPECT_EQ(closed.status, InputStatus::kError);
+  EXPECT_EQ(closed.error, EBADF);
+}
+
+// A wake descriptor ends the wait without being read; input that is already
+// there is taken first.
+TEST_F(ConsoleInput, WakeDescriptor) {
+  int wake[2];
+  ASSERT_EQ(::pipe(wake), 0);
+  char into[8];
+  EXPECT_EQ(ReadAvailable(into, 0, wake[0]).status, InputStatus::kTimeout);
+  ASSERT_EQ(::write(wake[1], "w", 1), 1);
+  EXPECT_EQ(ReadAvailable(into, -1, wake[0]).status, InputStatus::kWake);
+  EXPECT_EQ(ReadAvailable(into, -1, wake[0]).status, InputStatus::kWake) << "left for the caller to read";
+  Send("k");
+  const InputResult got = ReadAvailable(into, -1, wake[0]);
+  EXPECT_EQ(got.status, InputStatus::kBytes);
+  EXPECT_EQ(got.size, 1u);
+  ::close(wake[0]);
+  ::close(wake[1]);
+}
+
+// Signals that interrupt the wait (a timer every millisecond, its handler
+// installed without SA_RESTART) do not end it, and a non-blocking input
+// with nothing in it is waited for, not taken as an error.
+TEST_F(ConsoleInput, SignalsAndNonBlockingInputDoNotEndTheWait) {
+  struct sigaction action {
+  }, previous{};
+  action.sa_handler = [](int) {};
+  ::sigaction(SIGALRM, &action, &previous);
+  itimerval every{{0, 1000}, {0, 1000}};
+  ::setitimer(ITIMER_REAL, &every, nullptr);
+  ::fcntl(0, F_SETFL, O_NONBLOCK);
+
+  char into[8];
+  EXPECT_EQ(ReadAvailable(into, 40).status, InputStatus::kTimeout);
+  std::thread writer([this] {
+    sigset_t alarm;
+    sigemptyset(&alarm);
+    sigaddset(&alarm, SIGALRM);
+    ::pthread_sigmask(SIG_BLOCK, &alarm, nullptr);  // the signals are for the reading thread
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    Send("late");
+  });
+  const InputResult got = ReadAvailable(into, -1);
+  writer.join();
+  const itimerval off{};
+  ::setitimer(ITIMER_REAL, &off, nullptr);
+  ::sigaction(SIGALRM, &previous, nullptr);
+  ASSERT_EQ(got.status, InputStatus::kBytes);
+  EXPECT_EQ(std::string_view(into, got.size), "late");
+}
+
+// Reading flushes pending output first, so a request reaches the terminal
+// before its answer is waited for.
+TEST_F(ConsoleInput, PendingOutputGoesOutBeforeTheWait) {
+  const int file = ::memfd_create("request", 0);
+  struct stat st {};
+  {
+    const Redirect out(1, file);
+    WriteString("request");
+    char into[8];
+    ReadAvailable(into, 0);
+    ::fstat(file, &st);
+  }
+  ::close(file);
+  EXPECT_EQ(st.st_size, 7);
 }
 
 }  // namespace

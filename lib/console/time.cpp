@@ -1,4 +1,4 @@
-// Pauses and error reports.
+// Pauses, the clock and error reports.
 #include "internal.hpp"
 
 #include <cerrno>
@@ -12,6 +12,8 @@ void Delay(std::uint32_t ms) noexcept {
   while (::nanosleep(&left, &left) != 0 && errno == EINTR) {
   }
 }
+
+Clock::time_point Now() noexcept { return Clock::now(); }
 
 void ReportError(const char* program, const char* what) noexcept {
   char line[512];
