@@ -117,6 +117,7 @@ enum class Type : std::uint8_t {
   ModeReport,           // DECRPM: params[0] the mode, params[1] its state; prefix '?' for DEC modes
   VT52Identify,         // ESC / x: codepoint is x ('Z' from a VT100 in VT52 mode)
   Unknown,              // bytes: a sequence the decoder does not know
+  Resize,               // from Reader (<vtseq/Reader.hpp>), never the decoder: row, col the new size
 };
 
 enum class Key : std::uint8_t {

@@ -1,10 +1,14 @@
 #include "emulator.hpp"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vtseq/console.hpp>
+
+#include <cstdio>
 
 #include "terminal.hpp"
 
@@ -12,12 +16,21 @@ namespace vtseq::test {
 
 PtyProgram::PtyProgram(const std::string& path, unsigned short rows, unsigned short cols,
                        const std::vector<std::string>& args, const PtyMode& mode) {
-  const PtyChild child = StartOnPty(path, rows, cols, "", args, mode);
+  Adopt(StartOnPty(path, rows, cols, "", args, mode));
+}
+
+PtyProgram::PtyProgram(const std::function<int()>& body, unsigned short rows, unsigned short cols) {
+  console::Flush();  // the child starts with nothing of this process's pending
+  Adopt(StartOnPty(body, rows, cols));
+}
+
+void PtyProgram::Adopt(const PtyChild& child) {
   master_ = child.master;
   slave_ = child.slave;
   err_ = child.err;
   pid_ = child.pid;
   before_ = child.before;
+  ::fcntl(err_, F_SETFL, O_NONBLOCK);  // read as it comes, beside the output
 }
 
 PtyProgram::~PtyProgram() {
@@ -32,6 +45,34 @@ PtyProgram::~PtyProgram() {
 void PtyProgram::Attach(VTerm* vt) {
   vt_ = vt;
   vterm_output_set_callback(vt, &PtyProgram::Answer, this);
+}
+
+void PtyProgram::Attach(Emulator& emulator, bool replay) {
+  Attach(emulator.vt);
+  emulator.answers_ = &PtyProgram::Answer;
+  emulator.answersTo_ = this;
+  if (replay) vterm_input_write(vt_, out_.data(), out_.size());
+}
+
+bool PtyProgram::WaitForErr(std::string_view what, Clock::duration limit) {
+  const auto deadline = Clock::now() + limit;
+  while (err.find(what) == std::string::npos) {
+    if (Clock::now() > deadline) return false;
+    if (ended_) {
+      Finish(std::chrono::seconds(0));
+      return err.find(what) != std::string::npos;
+    }
+    Pump();
+  }
+  return true;
+}
+
+void PtyProgram::ReadErr() {
+  for (char chunk[4096];;) {
+    const ssize_t n = ::read(err_, chunk, sizeof chunk);
+    if (n <= 0) break;
+    err.append(chunk, static_cast<std::size_t>(n));
+  }
 }
 
 bool PtyProgram::WaitFor(std::string_view what, Clock::duration limit) {
@@ -52,11 +93,8 @@ bool PtyProgram::Finish(Clock::duration limit) {
   // What is still in the pty, and standard error to its end.
   while (ReadSome(0)) {
   }
-  for (char chunk[4096];;) {
-    const ssize_t n = ::read(err_, chunk, sizeof chunk);
-    if (n <= 0) break;
-    err.append(chunk, static_cast<std::size_t>(n));
-  }
+  ::fcntl(err_, F_SETFL, 0);
+  ReadErr();
   return true;
 }
 
@@ -108,6 +146,7 @@ bool PtyProgram::ReadSome(int timeoutMs) {
 
 void PtyProgram::Pump() {
   ReadSome(20);
+  ReadErr();
   Reap(WNOHANG);
 }
 
@@ -164,7 +203,7 @@ std::string Emulator::Key(VTermKey key) {
   std::string got;
   vterm_output_set_callback(vt, Collect, &got);
   vterm_keyboard_key(vt, key, VTERM_MOD_NONE);
-  vterm_output_set_callback(vt, nullptr, nullptr);
+  vterm_output_set_callback(vt, answers_, answersTo_);
   return got;
 }
 
@@ -172,8 +211,19 @@ std::string Emulator::Ask(std::string_view request) {
   std::string got;
   vterm_output_set_callback(vt, Collect, &got);
   vterm_input_write(vt, request.data(), request.size());
-  vterm_output_set_callback(vt, nullptr, nullptr);
+  vterm_output_set_callback(vt, answers_, answersTo_);
   return got;
+}
+
+int Emulator::DecMode(unsigned mode) {
+  const std::string answer = Ask("\x1b[?" + std::to_string(mode) + "$p");
+  unsigned got = 0;
+  int value = -1;
+  char tail[3] = {};
+  if (std::sscanf(answer.c_str(), "\x1b[?%u;%d%2c", &got, &value, tail) != 3 || got != mode ||
+      std::string_view(tail, 2) != "$y")
+    return -1;
+  return value;
 }
 
 int Emulator::SetTermProp(VTermProp prop, VTermValue* value, void* self) {

@@ -11,6 +11,7 @@
 #include <vterm.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,8 @@
 #include "terminal.hpp"
 
 namespace vtseq::test {
+
+struct Emulator;
 
 // The program on the slave side of a pty (its controlling terminal,
 // standard input and output), standard error on a pipe. The test holds the
@@ -28,6 +31,9 @@ class PtyProgram {
 
   PtyProgram(const std::string& path, unsigned short rows, unsigned short cols,
              const std::vector<std::string>& args = {}, const PtyMode& mode = {});
+  // body in a forked child in place of a program: what it returns is the
+  // exit status. It writes its reports to standard error (WaitForErr).
+  PtyProgram(const std::function<int()>& body, unsigned short rows, unsigned short cols);
   ~PtyProgram();
   PtyProgram(const PtyProgram&) = delete;
   PtyProgram& operator=(const PtyProgram&) = delete;
@@ -38,6 +44,10 @@ class PtyProgram {
   // From now on the program's output is fed to vt; vt's answers are not
   // sent (Emulator::Key and Ask take them).
   void Watch(VTerm* vt) { vt_ = vt; }
+  // As Attach(emulator.vt), and the emulator's Key and Ask hand its answers
+  // back to the program afterwards. With replay, the output so far is fed to
+  // the emulator first, so that it answers requests written before.
+  void Attach(Emulator& emulator, bool replay = false);
 
   // Reads the program's output until it contains what, or the program ends,
   // or the time is up. True when what has arrived.
@@ -55,6 +65,10 @@ class PtyProgram {
   // writes meanwhile and then what is left in the pty. False when it did not
   // stop in time.
   bool WaitStopped(Clock::duration limit = std::chrono::seconds(10));
+
+  // Reads (the output and standard error) until standard error contains
+  // what, or the time is up. True when what has arrived.
+  bool WaitForErr(std::string_view what, Clock::duration limit = std::chrono::seconds(20));
 
   // Whether the program has ended (noticed while reading).
   bool Ended() const { return ended_; }
@@ -81,6 +95,8 @@ class PtyProgram {
   bool ReadSome(int timeoutMs);
   void Pump();
   void Reap(int options);
+  void Adopt(const PtyChild& child);
+  void ReadErr();
 
   int master_ = -1, slave_ = -1, err_ = -1;
   pid_t pid_ = -1;
@@ -111,6 +127,10 @@ struct Emulator {
   // it; for a program watched, not attached.
   std::string Key(VTermKey key);
   std::string Ask(std::string_view request);
+  // The state of DEC private mode `mode` as the emulator reports it to a
+  // DECRQM (CSI ? mode $ p): 1 set, 2 reset, 0 not recognised; -1 for no
+  // well-formed report.
+  int DecMode(unsigned mode);
 
   VTerm* vt;
   VTermScreen* screen;
@@ -121,8 +141,12 @@ struct Emulator {
   int mouse = VTERM_PROP_MOUSE_NONE;
 
  private:
+  friend class PtyProgram;
   static int SetTermProp(VTermProp prop, VTermValue* value, void* self);
   VTermScreenCallbacks callbacks_{};
+  // Where the emulator's answers go outside Key and Ask.
+  VTermOutputCallback* answers_ = nullptr;
+  void* answersTo_ = nullptr;
 };
 
 }  // namespace vtseq::test

@@ -89,6 +89,8 @@ std::string Describe(const Input::Event& e) {
       return "VT52Identify " + CodepointText(e.codepoint);
     case Type::Unknown:
       return "Unknown " + Escape(e.bytes);
+    case Type::Resize:
+      return "Resize " + std::to_string(e.row) + "x" + std::to_string(e.col);
   }
   return "?";
 }

@@ -5,7 +5,7 @@
 //   paste   "PasteStart", "PasteText hello" (bytes as Escape shows them), "PasteEnd"
 //   replies "CursorPosition 10;20", "PrimaryAttributes ?1;2", "DeviceStatus 0",
 //           "ModeReport ?1;2", "VT52Identify Z"
-//   other   "FocusIn", "FocusOut", "Unknown \e[99X"
+//   other   "FocusIn", "FocusOut", "Unknown \e[99X", "Resize 40x100" (rows x columns)
 #pragma once
 
 #include <vtseq/Input.hpp>

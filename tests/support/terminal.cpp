@@ -97,6 +97,19 @@ termios MarkCooked(int fd) {
 
 PtyChild StartOnPty(const std::string& path, unsigned short rows, unsigned short cols, const std::string& typedAhead,
                     const std::vector<std::string>& args, const PtyMode& mode) {
+  std::vector<char*> argv{const_cast<char*>(path.c_str())};
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  return StartOnPty(
+      [&] {
+        ::execv(path.c_str(), argv.data());
+        return 127;
+      },
+      rows, cols, typedAhead, mode);
+}
+
+PtyChild StartOnPty(const std::function<int()>& body, unsigned short rows, unsigned short cols,
+                    const std::string& typedAhead, const PtyMode& mode) {
   PtyChild child;
   winsize size{};
   size.ws_row = rows;
@@ -110,10 +123,6 @@ PtyChild StartOnPty(const std::string& path, unsigned short rows, unsigned short
   }
   WriteAll(child.master, typedAhead);
   child.echoed = ReadExactly(child.master, typedAhead, std::chrono::seconds(10));
-
-  std::vector<char*> argv{const_cast<char*>(path.c_str())};
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
 
   int err[2];
   if (::pipe2(err, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
@@ -132,8 +141,7 @@ PtyChild StartOnPty(const std::string& path, unsigned short rows, unsigned short
     if (mode.nonBlocking) ::fcntl(0, F_SETFL, ::fcntl(0, F_GETFL) | O_NONBLOCK);
     const rlimit noCore{0, 0};  // SIGQUIT would dump core
     ::setrlimit(RLIMIT_CORE, &noCore);
-    ::execv(path.c_str(), argv.data());
-    ::_exit(127);
+    ::_exit(body());
   }
   ::close(err[1]);
   child.err = err[0];

@@ -8,6 +8,7 @@
 #include <sys/types.h>
 #include <termios.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,11 @@ struct PtyMode {
 PtyChild StartOnPty(const std::string& path, unsigned short rows = 24, unsigned short cols = 80,
                     const std::string& typedAhead = "", const std::vector<std::string>& args = {},
                     const PtyMode& mode = {});
+// The same with body run in the forked child in place of a program; what it
+// returns is the child's exit status (no exit handlers run: body flushes
+// what it writes).
+PtyChild StartOnPty(const std::function<int()>& body, unsigned short rows = 24, unsigned short cols = 80,
+                    const std::string& typedAhead = "", const PtyMode& mode = {});
 
 struct TerminalStep {
   enum Kind { kWaitFor, kType, kSignal, kPause } kind;

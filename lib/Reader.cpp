@@ -1,0 +1,233 @@
+// The event reader: the decoder fed from the console's input, the ESC-alone
+// decision by time, size changes, and queries that keep what arrives before
+// their answer and drop answers that come too late.
+#include <vtseq/Reader.hpp>
+#include <vtseq/console.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+
+namespace vtseq::Input {
+
+namespace {
+
+using console::Clock;
+
+// Milliseconds from now until then, rounded up so that a wait never ends
+// before its deadline.
+int MillisecondsUntil(Clock::time_point then, Clock::time_point now) noexcept {
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(then - now).count();
+  return static_cast<int>(std::clamp<decltype(left)>(left, 0, INT_MAX));
+}
+
+}  // namespace
+
+Reader::Reader() noexcept { console::WatchSize(); }
+
+ReadStatus Reader::Next(Event& event, int timeoutMs) noexcept {
+  ReleaseGiven();
+  if (heldNext_ < held_.size()) {
+    const Held& h = held_[heldNext_++];
+    event = h.event;
+    event.bytes = std::string_view(heldBytes_).substr(h.offset, h.event.bytes.size());
+    return ReadStatus::kEvent;
+  }
+  const bool forever = timeoutMs < 0;
+  return Pull(event, console::Now() + std::chrono::milliseconds(forever ? 0 : timeoutMs), forever);
+}
+
+// The held events are given out one by one, each one's bytes valid until the
+// next call; once all are given, the next call forgets them.
+void Reader::ReleaseGiven() noexcept {
+  if (heldNext_ != 0 && heldNext_ == held_.size()) {
+    held_.clear();
+    heldBytes_.clear();
+    heldNext_ = 0;
+  }
+}
+
+void Reader::Hold(const Event& event) {
+  held_.push_back({event, heldBytes_.size()});
+  heldBytes_.append(event.bytes);
+}
+
+ReadStatus Reader::Pull(Event& event, Clock::time_point deadline, bool forever) noexcept {
+  bool looked = false;  // the input has been read (or found empty) at least once
+  for (;;) {
+    while (decoder_.Next(event)) {
+      if (!DropLate(event)) return ReadStatus::kEvent;
+    }
+    if (ended_) return ReadStatus::kEnd;
+    if (console::SizeChanged()) {
+      const console::TerminalSize size = console::GetTerminalSize();
+      event = Event{};
+      event.type = Type::Resize;
+      event.row = size.rows;
+      event.col = size.cols;
+      return ReadStatus::kEvent;
+    }
+
+    const Clock::time_point now = console::Now();
+    Clock::time_point until = deadline;
+    bool waitForever = forever;
+    if (decoder_.Pending()) {
+      if (!pendingTimed_) {
+        pendingSince_ = now;
+        pendingTimed_ = true;
+      }
+      const Clock::time_point decide = pendingSince_ + escapeDelay_;
+      if (now >= decide) {
+        decoder_.Flush();
+        pendingTimed_ = false;
+        continue;
+      }
+      if (waitForever || decide < until) {
+        until = decide;
+        waitForever = false;
+      }
+    }
+    if (!forever && now >= deadline && looked) return ReadStatus::kTimeout;
+
+    const console::InputResult got =
+        console::ReadAvailable(buffer_, waitForever ? -1 : MillisecondsUntil(until, now), console::SizeChangeFd());
+    looked = true;
+    switch (got.status) {
+      case console::InputStatus::kBytes:
+        decoder_.Feed(std::string_view(buffer_, got.size));
+        pendingTimed_ = false;  // the delay counts from the last byte that came
+        break;
+      case console::InputStatus::kEnd:
+        ended_ = true;
+        decoder_.Flush();
+        break;
+      case console::InputStatus::kError:
+        error_ = got.error;
+        return ReadStatus::kError;
+      case console::InputStatus::kTimeout:
+      case console::InputStatus::kWake:
+        break;
+    }
+  }
+}
+
+// ---- Queries -------------------------------------------------------------------
+
+bool Reader::Answers(const Question& question, const Event& event) noexcept {
+  switch (question.asked) {
+    case Asked::kPosition:
+      return event.type == Type::CursorPosition && event.prefix == 0;
+    case Asked::kPrimaryAttributes:
+      return event.type == Type::PrimaryAttributes;
+    case Asked::kPrivateMode:
+      return event.type == Type::ModeReport && event.prefix == '?' && event.count >= 2 &&
+             event.params[0] == question.mode;
+  }
+  return false;
+}
+
+// A late question's answers come before any later one's: the first answer
+// that arrives is its own (dropped) or the fence's (dropped, and the
+// question is done: the terminal did not know it). Anything else is no late
+// answer.
+bool Reader::DropLate(const Event& event) noexcept {
+  if (lateCount_ == 0) return false;
+  Question& oldest = late_[0];
+  bool dropped = false;
+  if (oldest.wantAnswer && Answers(oldest, event)) {
+    oldest.wantAnswer = false;
+    dropped = true;
+  } else if (oldest.wantFence && event.type == Type::PrimaryAttributes) {
+    oldest.wantAnswer = oldest.wantFence = false;
+    dropped = true;
+  }
+  if (!dropped) return false;
+  if (!oldest.wantAnswer && !oldest.wantFence) {
+    std::copy(late_ + 1, late_ + lateCount_, late_);
+    --lateCount_;
+  }
+  UpdatePositionSwitch();
+  return true;
+}
+
+void Reader::AddLate(const Question& question) noexcept {
+  if (!question.wantAnswer && !question.wantFence) return;
+  if (lateCount_ == kMaxLate) {
+    std::copy(late_ + 1, late_ + lateCount_, late_);
+    --lateCount_;
+  }
+  late_[lateCount_++] = question;
+}
+
+void Reader::UpdatePositionSwitch() noexcept {
+  bool awaited = asking_ && current_.asked == Asked::kPosition;
+  for (std::size_t i = 0; i < lateCount_; ++i) {
+    if (late_[i].asked == Asked::kPosition && late_[i].wantAnswer) awaited = true;
+  }
+  decoder_.SetPositionRequestPending(awaited);
+}
+
+QueryStatus Reader::Query(const Question& question, Event& answer, int timeoutMs) {
+  ReleaseGiven();
+  if (question.wantFence) console::WriteString("\x1b[c");
+  const bool forever = timeoutMs < 0;
+  const Clock::time_point deadline = console::Now() + std::chrono::milliseconds(forever ? 0 : timeoutMs);
+  current_ = question;
+  asking_ = true;
+  UpdatePositionSwitch();
+  QueryStatus status = QueryStatus::kTimeout;
+  for (;;) {
+    Event event;
+    const ReadStatus got = Pull(event, deadline, forever);
+    if (got == ReadStatus::kEvent) {
+      if (Answers(current_, event)) {
+        answer = event;
+        current_.wantAnswer = false;
+        status = QueryStatus::kAnswered;
+        break;
+      }
+      if (current_.wantFence && event.type == Type::PrimaryAttributes) {
+        current_.wantAnswer = current_.wantFence = false;
+        status = QueryStatus::kUnsupported;
+        break;
+      }
+      Hold(event);
+      continue;
+    }
+    status = got == ReadStatus::kTimeout ? QueryStatus::kTimeout
+             : got == ReadStatus::kEnd   ? QueryStatus::kEnd
+                                         : QueryStatus::kError;
+    break;
+  }
+  asking_ = false;
+  // The answer's bytes are in buffer_ or inside the decoder, which nothing
+  // reads again or decodes before the caller's next call.
+  if (status == QueryStatus::kTimeout || status == QueryStatus::kAnswered) AddLate(current_);
+  UpdatePositionSwitch();
+  return status;
+}
+
+QueryStatus Reader::QueryCursorPosition(Position& position, int timeoutMs) {
+  console::WriteString("\x1b[6n");  // DSR, cursor position: CSI 6 n
+  Event answer;
+  const QueryStatus status = Query({Asked::kPosition, 0, true, true}, answer, timeoutMs);
+  if (status == QueryStatus::kAnswered) position = {answer.row, answer.col};
+  return status;
+}
+
+QueryStatus Reader::QueryPrimaryAttributes(Event& answer, int timeoutMs) {
+  console::WriteString("\x1b[c");  // DA1: CSI c
+  return Query({Asked::kPrimaryAttributes, 0, true, false}, answer, timeoutMs);
+}
+
+QueryStatus Reader::QueryPrivateMode(std::uint32_t mode, ModeState& state, int timeoutMs) {
+  console::WriteSequence("\x1b[?", mode, "$p");  // DECRQM: CSI ? {mode} $ p
+  Event answer;
+  const QueryStatus status = Query({Asked::kPrivateMode, mode, true, true}, answer, timeoutMs);
+  if (status == QueryStatus::kAnswered) {
+    state = answer.params[1] <= 4 ? static_cast<ModeState>(answer.params[1]) : ModeState::kNotRecognized;
+  }
+  return status;
+}
+
+}  // namespace vtseq::Input

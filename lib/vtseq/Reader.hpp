@@ -1,0 +1,188 @@
+// Copyright (c) the vtseq authors. SPDX-License-Identifier: MIT
+// Reading events from the terminal: the Input decoder on the console's
+// input, with time-outs, the ESC-alone decision, window size changes, and
+// queries that ask the terminal something without losing what is typed.
+//
+//   vtseq::VT100::Unbuffered();            // raw mode: every key as it comes
+//   vtseq::Input::Reader reader;
+//   vtseq::Input::Position at;
+//   if (reader.QueryCursorPosition(at) == vtseq::Input::QueryStatus::kAnswered) { ... at.row, at.col ... }
+//   vtseq::Input::Event event;
+//   while (reader.Next(event, 100) != vtseq::Input::ReadStatus::kEnd) { ... }
+//   vtseq::VT100::Buffered();
+//
+// Next waits for the next event for at most a time-out (0: returns at once
+// when none is ready; negative: waits as long as it takes) and says how it
+// ended: an event, the time-out, the end of input, or a read error (never a
+// key). Signals that interrupt the wait do not end it.
+//
+// ESC alone. A lone ESC is the Escape key or the start of a key's sequence;
+// the reader decides by time: when the bytes read so far end in the start
+// of a sequence and nothing more arrives for the escape delay (25 ms unless
+// set, counted from the last byte that arrived), it is taken as it stands
+// (Escape, Alt-[ ...). Terminals send each key's sequence in one write, so a
+// sequence is split only by a slow link; raise the delay there.
+//
+// Window size. The reader watches SIGWINCH (console::WatchSize); after a
+// change Next gives one event of Type::Resize whose row and col are the new
+// rows and columns (console::GetTerminalSize), however many signals came.
+//
+// Queries write a request, flush it and read until the answer or the
+// time-out. Every event that arrives before the answer (keys typed ahead or
+// meanwhile, mouse, paste, a resize) is kept, in order, and the following
+// Next calls give those first: nothing typed is lost. Requests other than
+// the device attributes are followed by a primary device attributes request
+// (CSI c), which every terminal answers, after the first: a terminal that
+// answers it but not the question does not know the question, and the query
+// says so at once (kUnsupported) rather than waiting for its time-out. An
+// answer that comes after its query gave up (and the answer to that second
+// request) is recognised by its order and dropped, never given out as keys
+// or as the answer to a later query: terminals answer in the order they
+// were asked. While a position report is awaited, late or not, CSI 1 ; m R
+// is read as the report and not as F3 with modifiers.
+//
+// Standard input need not be a terminal: a pipe or a file is decoded the
+// same way and its end ends the reading (kEnd, after the events before it).
+// On a terminal, switch it to raw mode first (a module's Unbuffered): in
+// line mode keys and answers arrive only with a line end, and are echoed.
+//
+// One reader per program: it alone reads the console's input and takes the
+// size changes. It keeps events that arrive during a query in memory that
+// grows as needed; nothing else allocates.
+#pragma once
+
+#include <vtseq/config.hpp>
+#if __cplusplus >= 202002L  // else <vtseq/config.hpp> said that vtseq needs C++20
+
+#include <vtseq/Input.hpp>
+#include <vtseq/console/time.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vtseq::Input {
+
+// How Reader::Next ended.
+enum class ReadStatus : std::uint8_t {
+  kEvent,    // the event was stored
+  kTimeout,  // no event within the time-out
+  kEnd,      // end of input: every event before it was given; nothing more comes
+  kError,    // reading failed: Reader::Error() holds the errno; a later call tries again
+};
+
+// How a query ended.
+enum class QueryStatus : std::uint8_t {
+  kAnswered,     // the answer came and was stored
+  kUnsupported,  // the terminal answered the device attributes request after the question, and not the question
+  kTimeout,      // no answer within the time-out (an answer that comes later is dropped)
+  kEnd,          // end of input before the answer
+  kError,        // reading failed before the answer: Reader::Error() holds the errno
+};
+
+struct Position {
+  std::uint32_t row = 0;  // 1-based
+  std::uint32_t col = 0;
+};
+
+// A DEC private mode's state as the terminal reports it (DECRPM).
+enum class ModeState : std::uint8_t {
+  kNotRecognized = 0,
+  kSet = 1,
+  kReset = 2,
+  kPermanentlySet = 3,
+  kPermanentlyReset = 4,
+};
+
+class Reader {
+ public:
+  static constexpr int kDefaultEscapeDelayMs = 25;
+  static constexpr int kDefaultQueryTimeoutMs = 1000;
+  // Queries given up whose late answers are still recognised; past this, the
+  // oldest is forgotten (a terminal that never answers anything).
+  static constexpr std::size_t kMaxLate = 16;
+
+  // Starts watching size changes.
+  Reader() noexcept;
+  Reader(const Reader&) = delete;
+  Reader& operator=(const Reader&) = delete;
+
+  // The next event, waiting at most timeoutMs milliseconds (0: not at all;
+  // negative: as long as it takes). The event's bytes stay valid until the
+  // next call on the reader.
+  ReadStatus Next(Event& event, int timeoutMs = -1) noexcept;
+
+  // The errno of the last kError.
+  int Error() const noexcept { return error_; }
+
+  // How long a started sequence waits for its next byte before it is taken
+  // as it stands (see the top of this header). 0 decides at once.
+  void SetEscapeDelay(int ms) noexcept { escapeDelay_ = std::chrono::milliseconds(ms < 0 ? 0 : ms); }
+  int EscapeDelay() const noexcept {
+    return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(escapeDelay_).count());
+  }
+
+  // The decoder, for its switches (SetVT52, SetUtf8Mouse). Feed it nothing.
+  Decoder& decoder() noexcept { return decoder_; }
+
+  // The cursor position: writes CSI 6 n (and CSI c), answered by
+  // CSI row ; col R.
+  QueryStatus QueryCursorPosition(Position& position, int timeoutMs = kDefaultQueryTimeoutMs);
+  // The primary device attributes: writes CSI c, answered by CSI ? ... c.
+  // answer is the event of the answer (Type::PrimaryAttributes: its params;
+  // its bytes valid until the next call on the reader).
+  QueryStatus QueryPrimaryAttributes(Event& answer, int timeoutMs = kDefaultQueryTimeoutMs);
+  // A DEC private mode's state: writes CSI ? mode $ p (and CSI c), answered
+  // by CSI ? mode ; state $ y.
+  QueryStatus QueryPrivateMode(std::uint32_t mode, ModeState& state, int timeoutMs = kDefaultQueryTimeoutMs);
+
+ private:
+  enum class Asked : std::uint8_t { kPosition, kPrimaryAttributes, kPrivateMode };
+
+  // A question whose answers are still to come, in the order the terminal
+  // sends them: its own answer, then the answer to the fence (CSI c).
+  struct Question {
+    Asked asked = Asked::kPosition;
+    std::uint32_t mode = 0;
+    bool wantAnswer = false;
+    bool wantFence = false;
+  };
+
+  // An event kept during a query, its bytes in held_.
+  struct Held {
+    Event event;
+    std::size_t offset;
+  };
+
+  ReadStatus Pull(Event& event, console::Clock::time_point deadline, bool forever) noexcept;
+  QueryStatus Query(const Question& question, Event& answer, int timeoutMs);
+  static bool Answers(const Question& question, const Event& event) noexcept;
+  bool DropLate(const Event& event) noexcept;
+  void AddLate(const Question& question) noexcept;
+  void UpdatePositionSwitch() noexcept;
+  void Hold(const Event& event);
+  void ReleaseGiven() noexcept;
+
+  Decoder decoder_;
+  console::Clock::duration escapeDelay_ = std::chrono::milliseconds(kDefaultEscapeDelayMs);
+  console::Clock::time_point pendingSince_{};
+  bool pendingTimed_ = false;  // pendingSince_ holds when the decoder began waiting
+  bool ended_ = false;
+  bool asking_ = false;  // a query is reading
+  Question current_{};   // the question being asked while asking_
+  int error_ = 0;
+
+  Question late_[kMaxLate];
+  std::size_t lateCount_ = 0;
+
+  std::vector<Held> held_;
+  std::string heldBytes_;
+  std::size_t heldNext_ = 0;
+
+  char buffer_[4096];
+};
+
+}  // namespace vtseq::Input
+
+#endif

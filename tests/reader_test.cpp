@@ -1,0 +1,465 @@
+// The event reader with standard input a pipe or a file (the test is the
+// terminal and writes its bytes), and on a pty with libvterm at the other
+// end (the emulator answers the queries, the test types through it).
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <vtseq/Ansi.hpp>
+#include <vtseq/Reader.hpp>
+#include <vtseq/console.hpp>
+
+#include <cerrno>
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "bytes.hpp"
+#include "emulator.hpp"
+#include "events.hpp"
+#include "redirect.hpp"
+#include "terminal.hpp"
+
+namespace vtseq::test {
+namespace {
+
+using namespace std::chrono_literals;
+using Input::QueryStatus;
+using Input::ReadStatus;
+
+// Standard input is a pipe the test writes; the console's output (the
+// requests) is collected.
+class ReaderOnPipe : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(::pipe(pipe_), 0);
+    in_.emplace(0, pipe_[0]);
+    requests.clear();
+    console::SetSink(
+        [](void* into, const char* data, std::size_t size) noexcept {
+          static_cast<std::string*>(into)->append(data, size);
+          return 0;
+        },
+        &requests);
+  }
+  void TearDown() override {
+    console::SetSink(nullptr, nullptr);
+    in_.reset();
+    for (int fd : pipe_)
+      if (fd >= 0) ::close(fd);
+  }
+  void Send(std::string_view bytes) const {
+    ASSERT_EQ(::write(pipe_[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+  void EndInput() {
+    ::close(pipe_[1]);
+    pipe_[1] = -1;
+  }
+  // What the console has written.
+  static std::string Requests() {
+    console::Flush();
+    return requests;
+  }
+  // Every event until the reader has none ready within timeoutMs, described.
+  std::vector<std::string> Drain(Input::Reader& reader, int timeoutMs = 0) {
+    std::vector<std::string> events;
+    Input::Event event;
+    while (reader.Next(event, timeoutMs) == ReadStatus::kEvent) events.push_back(Describe(event));
+    return events;
+  }
+
+  static inline std::string requests;
+  int pipe_[2] = {-1, -1};
+  std::optional<Redirect> in_;
+};
+
+using Events = std::vector<std::string>;
+
+TEST_F(ReaderOnPipe, DecodesUntilTheEndAndStaysThere) {
+  Send(Bytes("a ESC [ A \"\xc3\xa9\" ESC [ 1 ; 5 C ESC"));
+  EndInput();
+  Input::Reader reader;
+  std::vector<std::string> got;
+  std::string bytes;
+  Input::Event event;
+  ReadStatus status;
+  while ((status = reader.Next(event)) == ReadStatus::kEvent) {
+    got.push_back(Describe(event));
+    bytes += event.bytes;
+  }
+  // The ESC at the end is Escape at once: no more bytes can come.
+  EXPECT_EQ(got, (Events{"Char a", "Up", "Char U+00E9", "Right Ctrl", "Escape"}));
+  EXPECT_EQ(Escape(bytes), Escape(Bytes("a ESC [ A \"\xc3\xa9\" ESC [ 1 ; 5 C ESC")));
+  EXPECT_EQ(status, ReadStatus::kEnd);
+  EXPECT_EQ(reader.Next(event, 0), ReadStatus::kEnd);
+  EXPECT_EQ(reader.Next(event), ReadStatus::kEnd);
+}
+
+TEST_F(ReaderOnPipe, TimeOutWithNothingThereAndErrorsAreNoKeys) {
+  Input::Reader reader;
+  Input::Event event;
+  EXPECT_EQ(reader.Next(event, 0), ReadStatus::kTimeout);
+  EXPECT_EQ(reader.Next(event, 20), ReadStatus::kTimeout);
+  const int dir = ::open("/", O_RDONLY | O_DIRECTORY);
+  const Redirect fromDirectory(0, dir);
+  ::close(dir);
+  EXPECT_EQ(reader.Next(event), ReadStatus::kError);
+  EXPECT_EQ(reader.Error(), EISDIR);
+}
+
+// A started sequence waits for its next byte for the escape delay: with
+// nothing more it is taken as it stands, and a time-out of 0 never waits
+// for it.
+TEST_F(ReaderOnPipe, EscapeAloneIsDecidedAfterTheDelay) {
+  Input::Reader reader;
+  EXPECT_EQ(reader.EscapeDelay(), 25);
+  Input::Event event;
+  Send(Bytes("ESC"));
+  EXPECT_EQ(reader.Next(event, 0), ReadStatus::kTimeout) << "a time-out of 0 does not wait for the delay";
+  ASSERT_EQ(reader.Next(event, 5000), ReadStatus::kEvent);
+  EXPECT_EQ(Describe(event), "Escape");
+  // ESC [ alone: Alt-[ once the delay has passed, then the A as a key.
+  Send(Bytes("ESC ["));
+  ASSERT_EQ(reader.Next(event, 5000), ReadStatus::kEvent);
+  EXPECT_EQ(Describe(event), "Char [ Alt");
+  Send("A");
+  ASSERT_EQ(reader.Next(event, 5000), ReadStatus::kEvent);
+  EXPECT_EQ(Describe(event), "Char A");
+  // The delay settable, down to none at all.
+  reader.SetEscapeDelay(0);
+  Send(Bytes("ESC"));
+  ASSERT_EQ(reader.Next(event, 5000), ReadStatus::kEvent);
+  EXPECT_EQ(Describe(event), "Escape");
+}
+
+// Each byte that comes starts the delay again: a key's sequence that
+// trickles in over a slow link, every gap shorter than the delay, is one key
+// even when the whole takes longer than the delay.
+TEST_F(ReaderOnPipe, TheDelayCountsFromTheLastByte) {
+  Input::Reader reader;
+  reader.SetEscapeDelay(500);
+  std::thread terminal([this] {
+    Send("\x1b");
+    for (const char* piece : {"[", "A"}) {
+      std::this_thread::sleep_for(300ms);
+      Send(piece);
+    }
+  });
+  Input::Event event;
+  const ReadStatus status = reader.Next(event, 20000);
+  terminal.join();
+  ASSERT_EQ(status, ReadStatus::kEvent);
+  EXPECT_EQ(Describe(event), "Up");
+}
+
+// The queries write their requests (xterm: DSR 6 is CSI 6 n, DA1 is CSI c,
+// DECRQM is CSI ? mode $ p) and read the answer: CPR CSI row ; col R, DA1
+// CSI ? ... c, DECRPM CSI ? mode ; state $ y. What arrives before the
+// answer is kept, in order, ahead of what comes after it.
+TEST_F(ReaderOnPipe, QueriesKeepWhatArrivesBeforeTheAnswer) {
+  Input::Reader reader;
+  Send(Bytes("a ESC [ B ESC [ 1 0 ; 2 0 R ESC [ ? 1 ; 2 c b"));
+  Input::Position at;
+  ASSERT_EQ(reader.QueryCursorPosition(at), QueryStatus::kAnswered);
+  EXPECT_EQ(at.row, 10u);
+  EXPECT_EQ(at.col, 20u);
+  EXPECT_EQ(Escape(Requests()), Escape(Bytes("CSI 6 n CSI c")));
+  // The fence's answer (the ESC [ ? 1 ; 2 c) is dropped.
+  EXPECT_EQ(Drain(reader), (Events{"Char a", "Down", "Char b"}));
+
+  Send(Bytes("x ESC [ ? 1 0 0 4 ; 2 $ y ESC [ ? 2 0 0 4 ; 1 $ y ESC [ ? 6 2 ; 2 2 c y"));
+  Input::ModeState state{};
+  ASSERT_EQ(reader.QueryPrivateMode(2004, state), QueryStatus::kAnswered);
+  EXPECT_EQ(state, Input::ModeState::kSet);
+  // Another mode's report is no answer to this one: it is kept.
+  EXPECT_EQ(Drain(reader), (Events{"Char x", "ModeReport ?1004;2", "Char y"}));
+
+  Send(Bytes("z ESC [ ? 6 4 ; 1 ; 2 2 c"));
+  Input::Event answer;
+  ASSERT_EQ(reader.QueryPrimaryAttributes(answer), QueryStatus::kAnswered);
+  EXPECT_EQ(Describe(answer), "PrimaryAttributes ?64;1;22");
+  EXPECT_EQ(Drain(reader), (Events{"Char z"}));
+  EXPECT_EQ(Escape(Requests()), Escape(Bytes("CSI 6 n CSI c CSI ? 2 0 0 4 $ p CSI c CSI c")));
+}
+
+// A terminal that answers the device attributes request after the question
+// but not the question does not know it: the query says so without waiting
+// for its time-out.
+TEST_F(ReaderOnPipe, UnknownQuestionEndsAtTheFence) {
+  Input::Reader reader;
+  Send(Bytes("k ESC [ ? 1 ; 2 c"));
+  Input::ModeState state = Input::ModeState::kSet;
+  EXPECT_EQ(reader.QueryPrivateMode(2026, state, 60000), QueryStatus::kUnsupported);
+  EXPECT_EQ(state, Input::ModeState::kSet) << "left as it was";
+  Input::Position at;
+  Send(Bytes("ESC [ ? 1 ; 2 c"));
+  EXPECT_EQ(reader.QueryCursorPosition(at, 60000), QueryStatus::kUnsupported);
+  EXPECT_EQ(Drain(reader), (Events{"Char k"}));
+}
+
+// An answer that comes after its query gave up is dropped, and so is the
+// fence's; a later query of the same kind takes its own answer, not the
+// stale one before it.
+TEST_F(ReaderOnPipe, LateAnswersAreDropped) {
+  Input::Reader reader;
+  Input::Position at;
+  EXPECT_EQ(reader.QueryCursorPosition(at, 30), QueryStatus::kTimeout);
+  Send(Bytes("ESC [ 1 0 ; 2 0 R ESC [ ? 1 ; 2 c q"));
+  EXPECT_EQ(Drain(reader), (Events{"Char q"}));
+
+  EXPECT_EQ(reader.QueryCursorPosition(at, 30), QueryStatus::kTimeout);
+  Send(Bytes("ESC [ 1 ; 1 R ESC [ ? 1 ; 2 c ESC [ 5 ; 6 R ESC [ ? 1 ; 2 c"));
+  ASSERT_EQ(reader.QueryCursorPosition(at), QueryStatus::kAnswered);
+  EXPECT_EQ(at.row, 5u);
+  EXPECT_EQ(at.col, 6u);
+
+  // A late mode report whose terminal did not know the mode: the fence
+  // alone comes, and ends the wait for that question.
+  Input::ModeState state{};
+  EXPECT_EQ(reader.QueryPrivateMode(1004, state, 30), QueryStatus::kTimeout);
+  Send(Bytes("ESC [ ? 1 ; 2 c ESC [ ? 1 0 0 4 ; 1 $ y"));
+  EXPECT_EQ(Drain(reader), (Events{"ModeReport ?1004;1"})) << "the question was done with at its fence";
+}
+
+// CSI 1 ; 2 R is Shift-F3 unless a position report is awaited.
+TEST_F(ReaderOnPipe, ShiftF3OrAPositionReport) {
+  Input::Reader reader;
+  Send(Bytes("ESC [ 1 ; 2 R"));
+  EXPECT_EQ(Drain(reader), (Events{"F3 Shift"}));
+  Send(Bytes("ESC [ 1 ; 2 R"));
+  Input::Position at;
+  ASSERT_EQ(reader.QueryCursorPosition(at), QueryStatus::kAnswered);
+  EXPECT_EQ(at.row, 1u);
+  EXPECT_EQ(at.col, 2u);
+  // The fence's answer is due; after it, F3 again.
+  Send(Bytes("ESC [ ? 1 ; 2 c ESC [ 1 ; 2 R"));
+  EXPECT_EQ(Drain(reader), (Events{"F3 Shift"}));
+}
+
+// The end of input during a query ends it; what came before is still given.
+TEST_F(ReaderOnPipe, EndOfInputDuringAQuery) {
+  Input::Reader reader;
+  Send("ab");
+  EndInput();
+  Input::Position at;
+  EXPECT_EQ(reader.QueryCursorPosition(at), QueryStatus::kEnd);
+  Input::Event event;
+  std::vector<std::string> got;
+  ReadStatus status;
+  while ((status = reader.Next(event)) == ReadStatus::kEvent) got.push_back(Describe(event));
+  EXPECT_EQ(got, (Events{"Char a", "Char b"}));
+  EXPECT_EQ(status, ReadStatus::kEnd);
+}
+
+// ---- On a pty, with libvterm at the other end ---------------------------------
+//
+// The reader runs in a child on the pty's slave side, in raw mode; it reports
+// what it gets on standard error, one line each, which the test reads. The
+// test types, resizes and lets libvterm answer.
+
+void Report(const std::string& line) {
+  const std::string text = line + "\n";
+  [[maybe_unused]] const ssize_t n = ::write(2, text.data(), text.size());
+}
+
+const char* StatusName(QueryStatus status) {
+  switch (status) {
+    case QueryStatus::kAnswered:
+      return "answered";
+    case QueryStatus::kUnsupported:
+      return "unsupported";
+    case QueryStatus::kTimeout:
+      return "timeout";
+    case QueryStatus::kEnd:
+      return "end";
+    case QueryStatus::kError:
+      return "error";
+  }
+  return "?";
+}
+
+// Reports every event ("event <described>") until the one described as
+// last; 1 when the input ended or failed first.
+int ReportEventsUntil(Input::Reader& reader, std::string_view last) {
+  for (Input::Event event;;) {
+    if (reader.Next(event) != ReadStatus::kEvent) {
+      Report("no more events");
+      return 1;
+    }
+    Report("event " + Describe(event));
+    if (Describe(event) == last) return 0;
+  }
+}
+
+// The child's frame: raw mode for its body, the terminal as found after it.
+int InRawMode(const std::function<int(Input::Reader&)>& body) {
+  Ansi::Unbuffered();
+  Input::Reader reader;
+  const int status = body(reader);
+  Ansi::Buffered();
+  console::Flush();
+  return status;
+}
+
+int AskPositionThenReportEvents(Input::Reader& reader) {
+  Ansi::Position(10, 20);
+  Input::Position at;
+  const QueryStatus status = reader.QueryCursorPosition(at);
+  Report(std::string(StatusName(status)) + " " + std::to_string(at.row) + ";" + std::to_string(at.col));
+  Report("ready");
+  return ReportEventsUntil(reader, "Char x");
+}
+
+// libvterm answers the position request; a screen smaller than the position
+// asked for reports its last row. Its answer to the device attributes
+// request that follows is dropped: the next event is the key typed after.
+TEST(ReaderOnEmulator, PositionQueryAnswered) {
+  struct Case {
+    unsigned short rows, cols;
+    const char* answer;
+  } const cases[] = {{24, 80, "answered 10;20"}, {8, 40, "answered 8;20"}};
+  for (const Case& c : cases) {
+    Emulator emulator(c.rows, c.cols);
+    PtyProgram program([] { return InRawMode(AskPositionThenReportEvents); }, c.rows, c.cols);
+    program.Attach(emulator);
+    ASSERT_TRUE(program.WaitForErr("ready\n")) << program.err;
+    program.Type("x");
+    ASSERT_TRUE(program.Finish()) << program.err;
+    EXPECT_EQ(program.err, std::string(c.answer) + "\nready\nevent Char x\n");
+    EXPECT_EQ(program.status, 0);
+    EXPECT_TRUE(SameAttributes(program.Attributes(), program.Before()));
+  }
+}
+
+// Keys typed before the query and while it waits come out after it, in the
+// order they were typed, before those typed after the answer.
+TEST(ReaderOnEmulator, KeysTypedBeforeAndDuringAQueryComeOutAfterInOrder) {
+  int go[2];
+  ASSERT_EQ(::pipe(go), 0);
+  Emulator emulator(24, 80);
+  PtyProgram program(
+      [&go] {
+        return InRawMode([&go](Input::Reader& reader) {
+          Report("ready");
+          char c;
+          if (::read(go[0], &c, 1) != 1) return 2;
+          return AskPositionThenReportEvents(reader);
+        });
+      },
+      24, 80);
+  ASSERT_TRUE(program.WaitForErr("ready\n")) << program.err;
+  program.Type(Bytes("a b ESC [ B"));
+  const auto typed = std::chrono::steady_clock::now();
+  while (program.Unread() < 5) ASSERT_LT(std::chrono::steady_clock::now() - typed, 20s) << "the keys never arrived";
+  ASSERT_EQ(::write(go[1], "g", 1), 1);
+  ASSERT_TRUE(program.WaitFor("\x1b[6n")) << Escape(program.Out());
+  program.Type("cd");
+  program.Attach(emulator, /*replay=*/true);  // now libvterm reads the request and answers
+  ASSERT_TRUE(program.WaitForErr("ready\n", 20s)) << program.err;
+  program.Type("x");
+  ASSERT_TRUE(program.Finish()) << program.err;
+  EXPECT_EQ(program.err,
+            "ready\nanswered 10;20\nready\n"
+            "event Char a\nevent Char b\nevent Down\nevent Char c\nevent Char d\nevent Char x\n");
+  ::close(go[0]);
+  ::close(go[1]);
+}
+
+// A terminal that never answers: the query fails after its time-out and the
+// program goes on. When the answer comes after all (libvterm reads the
+// request late), it is dropped, not given as keys.
+TEST(ReaderOnEmulator, SilentTerminalTimesOutAndTheLateAnswerIsDropped) {
+  Emulator emulator(24, 80);
+  PtyProgram program(
+      [] {
+        return InRawMode([](Input::Reader& reader) {
+          Input::Position at;
+          Report(StatusName(reader.QueryCursorPosition(at, 200)));
+          Report("ready");
+          return ReportEventsUntil(reader, "Char k");
+        });
+      },
+      24, 80);
+  ASSERT_TRUE(program.WaitForErr("ready\n")) << program.err;
+  program.Attach(emulator, /*replay=*/true);
+  program.Type("k");
+  ASSERT_TRUE(program.Finish()) << program.err;
+  EXPECT_EQ(program.err, "timeout\nready\nevent Char k\n");
+  EXPECT_EQ(program.status, 0);
+}
+
+// libvterm's answer delivered in three pieces 50 ms apart: with an escape
+// delay longer than the gaps (as for a slow link), the pieces make one
+// answer.
+TEST(ReaderOnEmulator, AnswerSplitAcrossReads) {
+  Emulator emulator(24, 80);
+  PtyProgram program(
+      [] {
+        return InRawMode([](Input::Reader& reader) {
+          reader.SetEscapeDelay(1000);
+          return AskPositionThenReportEvents(reader);
+        });
+      },
+      24, 80);
+  ASSERT_TRUE(program.WaitFor("\x1b[6n\x1b[c")) << Escape(program.Out());
+  const std::string answer = emulator.Ask(program.Out());
+  ASSERT_EQ(Escape(answer), Escape(Bytes("CSI 1 0 ; 2 0 R CSI ? 1 ; 2 c")));
+  for (const std::string_view piece : {answer.substr(0, 3), answer.substr(3, 3), answer.substr(6)}) {
+    program.Type(piece);
+    std::this_thread::sleep_for(50ms);
+  }
+  ASSERT_TRUE(program.WaitForErr("ready\n")) << program.err;
+  program.Type("x");
+  ASSERT_TRUE(program.Finish()) << program.err;
+  EXPECT_EQ(program.err, "answered 10;20\nready\nevent Char x\n");
+}
+
+// ESC [ A with the [ A a millisecond after the ESC is one key, Up; an ESC
+// with nothing after it is Escape once the default delay (25 ms) has
+// passed: the [ A typed only after the reader has given the Escape are
+// keys of their own.
+TEST(ReaderOnEmulator, EscapeAloneOrTheStartOfAKey) {
+  PtyProgram program(
+      [] {
+        return InRawMode([](Input::Reader& reader) {
+          Report("ready");
+          return ReportEventsUntil(reader, "Char q");
+        });
+      },
+      24, 80);
+  ASSERT_TRUE(program.WaitForErr("ready\n")) << program.err;
+  program.Type("\x1b");
+  std::this_thread::sleep_for(1ms);
+  program.Type("[A");
+  ASSERT_TRUE(program.WaitForErr("event Up\n")) << program.err;
+  program.Type("\x1b");
+  ASSERT_TRUE(program.WaitForErr("event Escape\n")) << program.err;
+  program.Type("[Aq");
+  ASSERT_TRUE(program.Finish()) << program.err;
+  EXPECT_EQ(program.err, "ready\nevent Up\nevent Escape\nevent Char [\nevent Char A\nevent Char q\n");
+}
+
+// A new size set on the pty (which signals SIGWINCH) comes out as one
+// resize event with that size.
+TEST(ReaderOnEmulator, ResizeEvent) {
+  PtyProgram program(
+      [] {
+        return InRawMode([](Input::Reader& reader) {
+          Report("ready");
+          return ReportEventsUntil(reader, "Char q");
+        });
+      },
+      24, 80);
+  ASSERT_TRUE(program.WaitForErr("ready\n")) << program.err;
+  program.Resize(40, 100);
+  ASSERT_TRUE(program.WaitForErr("event Resize 40x100\n")) << program.err;
+  program.Type("q");
+  ASSERT_TRUE(program.Finish()) << program.err;
+  EXPECT_EQ(program.err, "ready\nevent Resize 40x100\nevent Char q\n");
+}
+
+}  // namespace
+}  // namespace vtseq::test
