@@ -1,4 +1,5 @@
-// vtseq_bench: vtseq against the other ways of writing the same bytes.
+// vtseq_bench: vtseq against the other ways of writing the same bytes, and
+// its input decoder against libtermkey and a memchr scan (input.hpp).
 //
 //   vtseq_bench [benchmark flags]   the check, then every benchmark
 //   vtseq_bench --check             the check alone
@@ -24,6 +25,7 @@
 #include <vector>
 
 #include "expected.hpp"
+#include "input.hpp"
 #include "sink.hpp"
 #include "workload.hpp"
 
@@ -252,6 +254,10 @@ class Summary : public benchmark::ConsoleReporter {
       }
     }
     Goals(out);
+    InputSummary(out, registered, [this](const std::string& name) {
+      const Median* m = Find(name);
+      return m ? m->time : -1.0;
+    });
   }
 
  private:
@@ -296,7 +302,7 @@ int main(int argc, char** argv) {
   using namespace vtseq;
   // Every flush of the console goes to the drain, here as for the others.
   console::SetSink(bench::DrainSink, nullptr);
-  if (!bench::CheckVariants()) return 1;
+  if (!bench::CheckVariants() || !bench::CheckInput()) return 1;
   // --check: the variant check alone, as CI runs it.
   if (argc == 2 && std::string_view(argv[1]) == "--check") return 0;
 
@@ -316,6 +322,7 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
 
   bench::Register();
+  bench::RegisterInput(bench::registered);
   bench::Summary summary;
   benchmark::RunSpecifiedBenchmarks(&summary);
   benchmark::Shutdown();

@@ -11,6 +11,7 @@
 #include <vtseq/Input.hpp>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "InputForms.hpp"
@@ -114,51 +115,78 @@ std::size_t Utf8(const unsigned char* p, std::size_t n, bool final, char32_t& cp
 struct Params {
   static constexpr unsigned kMax = 32;
   std::uint32_t value[kMax];
-  std::uint32_t colon = 0;  // bit i: value i came after a colon
-  unsigned count = 0;       // numbers seen (more than kMax: the form is unknown)
+  std::uint8_t group[kMax];  // where each group (of values split by ';') starts
+  std::uint32_t colon = 0;   // bit i: value i came after a colon
+  unsigned count = 0;        // numbers seen (more than kMax: the form is unknown)
+  unsigned groups = 0;
 
   void Start(bool afterColon) noexcept {
     if (count < kMax) {
       value[count] = 0;
-      if (afterColon) colon |= 1u << count;
+      if (afterColon) {
+        colon |= 1u << count;
+      } else {
+        group[groups++] = static_cast<std::uint8_t>(count);
+      }
     }
     ++count;
   }
-  void Digit(unsigned char c) noexcept {
-    if (count > kMax) return;
-    std::uint32_t& v = value[count - 1];
-    v = v > 429496728u ? 4294967295u : v * 10 + (c - '0');
+  void Set(std::uint32_t v) noexcept {
+    if (count <= kMax) value[count - 1] = v;
   }
 
-  // The first number of parameter group g (counting groups split by ';'), or
-  // fallback when absent or empty.
-  unsigned Group(unsigned g) const noexcept {
-    unsigned seen = 0;
-    for (unsigned i = 0; i < count && i < kMax; ++i) {
-      if (colon >> i & 1) continue;
-      if (seen++ == g) return i;
-    }
-    return kMax;
-  }
+  // The first number of group g, or fallback when absent or empty.
   std::uint32_t At(unsigned g, std::uint32_t fallback) const noexcept {
-    const unsigned i = Group(g);
-    return i < count && value[i] != 0 ? value[i] : fallback;
+    if (g >= groups) return fallback;
+    const std::uint32_t v = value[group[g]];
+    return v != 0 ? v : fallback;
   }
   // Sub-parameter s (1 for the first after the colon) of group g.
   std::uint32_t Sub(unsigned g, unsigned s, std::uint32_t fallback) const noexcept {
-    const unsigned i = Group(g) + s;
-    if (i >= count || i >= kMax || !(colon >> i & 1)) return fallback;
-    for (unsigned j = Group(g) + 1; j <= i; ++j)
-      if (!(colon >> j & 1)) return fallback;
+    if (g >= groups) return fallback;
+    const unsigned i = group[g] + s;
+    const unsigned end = g + 1 < groups ? group[g + 1] : count;
+    if (i >= end) return fallback;
     return value[i] != 0 ? value[i] : fallback;
   }
-  unsigned Groups() const noexcept {
-    unsigned groups = 0;
-    for (unsigned i = 0; i < count && i < kMax; ++i) groups += !(colon >> i & 1);
-    return groups;
-  }
+  unsigned Groups() const noexcept { return groups; }
   bool HasColon() const noexcept { return colon != 0; }
 };
+
+// The decimal number at p[0, n): its value (saturating at 4294967295) and
+// the count of its digits in length. With eight bytes to look at, a number
+// of up to seven digits is found and converted without a branch on each
+// digit, eight bytes at a time: a random mix of one-, two- and three-digit
+// numbers (mouse reports) would make a digit loop's end mispredict.
+std::uint32_t Number(const unsigned char* p, std::size_t n, std::size_t& length) noexcept {
+  if (n >= 8) {
+    std::uint64_t v;
+    std::memcpy(&v, p, 8);
+    if constexpr (std::endian::native == std::endian::little) {
+      // A byte is a digit when its high nibble is 3 and adding 6 keeps it 3.
+      // (A carry out of a byte past the first non-digit changes nothing.)
+      constexpr std::uint64_t kHigh = 0xf0f0f0f0f0f0f0f0u;
+      const std::uint64_t m = (v & kHigh) | (((v + 0x0606060606060606u) & kHigh) >> 4);
+      const std::uint64_t other = m ^ 0x3333333333333333u;  // zero bytes: digits
+      const unsigned digits = other == 0 ? 8 : static_cast<unsigned>(std::countr_zero(other)) / 8;
+      if (digits < 8) {
+        length = digits;
+        if (digits == 0) return 0;
+        // The digits to the top, zeros (leading zero digits) below them.
+        std::uint64_t d = (v << (64 - 8 * digits)) & 0x0f0f0f0f0f0f0f0fu;
+        d = (d * 2561) >> 8 & 0x00ff00ff00ff00ffu;
+        d = (d * 6553601) >> 16 & 0x0000ffff0000ffffu;
+        return static_cast<std::uint32_t>((d * 42949672960001u) >> 32);
+      }
+    }
+  }
+  std::uint32_t v = 0;
+  std::size_t i = 0;
+  for (unsigned d; i < n && (d = p[i] - static_cast<unsigned>('0')) <= 9; ++i)
+    v = v <= 429496728u ? v * 10 + d : 4294967295u;
+  length = i;
+  return v;
+}
 
 // xterm's modifier parameter: 1 + the modifier bits (absent or 0: none).
 bool ModifierParam(std::uint32_t value, Mods& mods) noexcept {
@@ -300,6 +328,14 @@ bool Decoder::Next(Event& e) noexcept {
     }
     flush_ = false;
     if (inLength_ == 0) return false;
+    // Typed text, the most common event, straight away.
+    if (const unsigned char c = *in_; c >= 0x20 && c < 0x7f && mode_ == Mode::Normal) {
+      SetKey(e, Key::Char, 0, c);
+      e.bytes = {reinterpret_cast<const char*>(in_), 1};
+      ++in_;
+      --inLength_;
+      return true;
+    }
     const std::size_t used = Decode(in_, inLength_, false, e);
     if (used != 0) {
       e.bytes = {reinterpret_cast<const char*>(in_), used};
@@ -317,7 +353,8 @@ bool Decoder::Next(Event& e) noexcept {
   }
 }
 
-std::size_t Decoder::Decode(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept {
+[[gnu::always_inline]] inline std::size_t Decoder::Decode(const unsigned char* p, std::size_t n, bool final,
+                                                          Event& e) noexcept {
   next_ = mode_;
   switch (mode_) {
     case Mode::Paste:
@@ -530,9 +567,22 @@ std::size_t Decoder::Csi(const unsigned char* p, std::size_t n, bool final, Even
     ++i;
   }
 
+  // The parameters: numbers split by ';' (groups) and ':' (sub-parameters).
   Params params;
-  bool odd = false;
   unsigned separators = 0;
+  if (i < n && p[i] >= '0' && p[i] <= ';') {
+    params.Start(false);
+    for (;;) {
+      std::size_t digits;
+      params.Set(Number(p + i, n - i, digits));
+      i += digits;
+      if (i == n || (p[i] != ';' && p[i] != ':')) break;
+      params.Start(p[i] == ':');
+      ++separators;
+      ++i;
+    }
+  }
+  bool odd = false;  // a private marker after the first byte
   char intermediate = 0;
   unsigned intermediates = 0;
   for (;; ++i) {
@@ -543,16 +593,9 @@ std::size_t Decoder::Csi(const unsigned char* p, std::size_t n, bool final, Even
       return n;
     }
     const unsigned char c = p[i];
-    if (c >= 0x30 && c <= 0x3f && intermediates == 0) {
-      if (c <= ';' && params.count == 0) params.Start(false);  // the first parameter
-      if (c <= '9') {
-        params.Digit(c);
-      } else if (c == ';' || c == ':') {
-        params.Start(c == ':');
-        ++separators;
-      } else {
-        odd = true;  // a private marker in the middle
-      }
+    if (c >= 0x30 && c <= 0x3f) {
+      if (intermediates != 0) break;
+      odd = true;
     } else if (c >= 0x20 && c <= 0x2f) {
       // rxvt's CSI n $ (key n with Shift) ends at the $.
       if (c == '$' && intermediates == 0 && prefix == 0 && !odd && params.count == 1 && separators == 0 &&
