@@ -58,7 +58,7 @@ static void Script() {
   WriteString(" SCO restored");
   WriteLn();
 
-  // The terminal's answer is left unread.
+  // The terminal's answer is not read: the frame drops it at the end.
   Ansi::RequestPosition();
   WriteLn();
   WriteString("6n sent");
@@ -73,4 +73,4 @@ static void Script() {
   Delay(500);
 }
 
-int main() { return demo::Run("demo_ansi_cursor", Script); }
+int main() { return demo::RunDroppingAnswers("demo_ansi_cursor", Script, Ansi::Unbuffered, Ansi::Buffered); }

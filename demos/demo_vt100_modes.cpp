@@ -1,7 +1,8 @@
 // The set/reset modes, each set and then reset, with a label after each.
 // The last sequence written for each mode leaves: new-line mode reset,
 // normal cursor keys, ANSI mode, 80 columns, jump scroll, normal screen,
-// absolute origin, auto-wrap on, auto-repeat off, interlace off.
+// absolute origin, auto-wrap on, auto-repeat off, interlace off; after the
+// closing line, auto-repeat goes back on.
 #include <vtseq/VT100.hpp>
 #include <vtseq/VT52.hpp>
 #include <vtseq/console.hpp>
@@ -49,6 +50,9 @@ static void Script() {
 
   WriteString("--- end Modes ---");
   WriteLn();
+  // Auto-repeat back on, as a terminal usually has it: the script's last
+  // word on it was off.
+  VT100::SetAutoRepeat();
 }
 
 // Stopped at one of the pauses, the program still leaves 80 columns and a

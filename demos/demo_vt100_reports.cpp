@@ -1,6 +1,8 @@
 // Sends the status, cursor position and identity requests. The answers go
-// to standard input, which this program never reads; a line end follows
-// each request so that an echoed answer does not run into its label.
+// to standard input, which this program never reads: on a terminal, the
+// frame keeps them from being echoed and drops them at the end, so that
+// none shows on the screen or reaches the shell. A line end follows each
+// request, as the script has it.
 #include <vtseq/VT100.hpp>
 #include <vtseq/console.hpp>
 
@@ -45,4 +47,4 @@ static void Script() {
   WriteLn();
 }
 
-int main() { return demo::Run("demo_vt100_reports", Script); }
+int main() { return demo::RunDroppingAnswers("demo_vt100_reports", Script, VT100::Unbuffered, VT100::Buffered); }

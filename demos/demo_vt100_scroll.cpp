@@ -8,6 +8,15 @@
 using namespace vtseq;
 using namespace vtseq::console;
 
+// The region back to the whole screen, whatever its height (rows 1 to 24
+// would leave the rows below 24 out of a taller screen's scrolling); the
+// bare form homes the cursor, hence the save and restore around it.
+static void WholeScreenScrolls() {
+  VT100::SaveCursor();
+  VT100::ResetScrollRegion();
+  VT100::RestoreCursor();
+}
+
 static void Script() {
   VT100::ClearScreen();
   VT100::CursorHome();
@@ -48,10 +57,9 @@ static void Script() {
 
   WriteString("--- end Scroll ---");
   WriteLn();
+  WholeScreenScrolls();
 }
 
 // Stopped during the pause after the region is set, the program still
 // leaves the whole screen scrolling.
-static void Undo() { VT100::SetScrollRegion(1, 24); }
-
-int main() { return demo::Run("demo_vt100_scroll", Script, Undo); }
+int main() { return demo::Run("demo_vt100_scroll", Script, WholeScreenScrolls); }

@@ -1,12 +1,29 @@
-// Tab stops: set at columns 10 and 20 of row 5, then cleared. No tab
-// character is written, so the screen shows only the labels.
+// Tab stops: set at columns 10 and 20 of row 5, then cleared, and at the end
+// the usual stops put back. No tab character is written, so the screen shows
+// only the labels.
 #include <vtseq/VT100.hpp>
 #include <vtseq/console.hpp>
+
+#include <cstdint>
 
 #include "frame.hpp"
 
 using namespace vtseq;
 using namespace vtseq::console;
+
+// With every stop cleared, each Tab would jump to the last column: the stops
+// a terminal starts with come back, every eighth column from 9 up to the
+// output terminal's width (80 when the output is no terminal), with the
+// cursor saved around the moves.
+static void PutBackTabStops() {
+  const std::uint32_t width = OutputIsTerminal() ? GetTerminalSize().cols : 80;
+  VT100::SaveCursor();
+  for (std::uint32_t col = 9; col <= width; col += 8) {
+    VT100::CursorPosition(1, col);
+    VT100::TabSet();
+  }
+  VT100::RestoreCursor();
+}
 
 static void Script() {
   VT100::ClearScreen();
@@ -29,6 +46,7 @@ static void Script() {
 
   WriteString("--- end Tabs ---");
   WriteLn();
+  PutBackTabStops();
   Delay(500);
 }
 

@@ -1,5 +1,6 @@
 // The VT52 identify request, and the answer a VT52 gives to it written to
-// the output. The terminal's own answer stays unread on standard input.
+// the output. The terminal's own answer is not read: on a terminal, the
+// frame keeps it from being echoed and drops it at the end.
 #include <vtseq/VT52.hpp>
 #include <vtseq/console.hpp>
 
@@ -26,4 +27,4 @@ static void Script() {
   WriteLn();
 }
 
-int main() { return demo::Run("demo_vt52_identify", Script); }
+int main() { return demo::RunDroppingAnswers("demo_vt52_identify", Script, VT52::Unbuffered, VT52::Buffered); }

@@ -2,6 +2,7 @@
 
 #include <vtseq/console.hpp>
 
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <string_view>
@@ -44,6 +45,38 @@ void Pause(std::uint32_t ms, void (*redo)()) noexcept {
   console::SetInterruptRedo(redo);
   console::Delay(ms);
   console::SetInterruptRedo(nullptr);
+}
+
+namespace {
+
+// What RunDroppingAnswers runs, for the script it wraps.
+struct Requests {
+  void (*script)();
+  void (*rawOn)();
+  void (*rawOff)();
+} requests;
+
+constexpr std::uint32_t kQuietMs = 100;
+constexpr std::uint32_t kDropLimitMs = 1000;
+
+void RequestsScript() {
+  const bool terminal = console::InputIsTerminal();
+  if (terminal) {
+    requests.rawOn();
+    console::BufferedMode(1, true);  // the switch made output unbuffered
+  }
+  requests.script();
+  if (terminal) {
+    console::DropInput(kQuietMs, kDropLimitMs);
+    requests.rawOff();
+  }
+}
+
+}  // namespace
+
+int RunDroppingAnswers(const char* program, void (*script)(), void (*rawOn)(), void (*rawOff)()) noexcept {
+  requests = {script, rawOn, rawOff};
+  return Run(program, RequestsScript);
 }
 
 }  // namespace vtseq::demo

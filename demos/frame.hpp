@@ -27,6 +27,16 @@ int Run(const char* program, void (*script)(), void (*undo)() = nullptr) noexcep
 // (console::SetInterruptRedo).
 void Pause(std::uint32_t ms, void (*redo)()) noexcept;
 
+// Run, for a script that sends requests whose answers it does not read.
+// When standard input is a terminal, its echo is off from before the script
+// starts (rawOn, the module's raw-mode switch, with the output left
+// buffered: one write per flush point as before), so that the answers
+// neither show between the labels nor wait in the shell's input; after the
+// script, the answers are dropped once no input has come for 100 ms (at most
+// one second in all), and rawOff puts the terminal back. When standard input
+// is no terminal, this is Run: no switch and no wait.
+int RunDroppingAnswers(const char* program, void (*script)(), void (*rawOn)(), void (*rawOff)()) noexcept;
+
 // One row of a script that is a table of calls and labels: the call, its
 // label, a line end.
 template <std::size_t N>

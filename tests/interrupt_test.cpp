@@ -22,7 +22,7 @@ TEST(Interrupt, ADemoStoppedAtAPausePutsBackWhatItChanged) {
     int signal;
     const char* then;  // what must follow it, in byte tokens
   } const cases[] = {
-      {"demo_vt100_scroll", "ScrollRegion 5..15 set\n", SIGINT, "CSI 1 ; 2 4 r"},
+      {"demo_vt100_scroll", "ScrollRegion 5..15 set\n", SIGINT, "ESC 7 CSI r ESC 8"},
       {"demo_vt100_modes", "Set132Columns\n", SIGTERM, "CSI ? 3 l CSI ? 5 l"},
       {"demo_vt100_modes", "SetReverseScreen\n", SIGINT, "CSI ? 3 l CSI ? 5 l"},
       {"demo_vt100_keypad", "SetAltKeypad (ESC=)\n", SIGHUP, "ESC >"},

@@ -71,6 +71,7 @@ inline void ClearScreen() { detail::CSI("2J"); }     // ED 2; the cursor does no
 
 // Scrolling region, tab stops, line size.
 inline void SetScrollRegion(std::uint32_t top, std::uint32_t bottom) { detail::CSI(top, ';', bottom, 'r'); }  // DECSTBM
+inline void ResetScrollRegion() { detail::CSI('r'); }  // DECSTBM, no margins: the whole screen; the cursor goes home
 
 inline void TabSet() { detail::Esc('H'); }               // HTS
 inline void TabClear() { detail::CSI('g'); }             // TBC 0

@@ -42,6 +42,7 @@ const Operation kOperations[] = {
     OPERATION(ClearScreenUp(), "", "CSI 1 J", "ED 1: erase from the start of the screen to the cursor"),
     OPERATION(ClearScreen(), "", "CSI 2 J", "ED 2: erase the whole screen; the cursor stays"),
     OPERATION(SetScrollRegion(1, 24), "top, bottom", "CSI 1 ; 2 4 r", "DECSTBM: top and bottom margins"),
+    OPERATION(ResetScrollRegion(), "", "CSI r", "DECSTBM without margins: the whole screen, any height; cursor home"),
     OPERATION(TabSet(), "", "ESC H", "HTS: tab stop at the cursor column"),
     OPERATION(TabClear(), "", "CSI g", "TBC 0: clear the tab stop at the cursor column"),
     OPERATION(TabClearAll(), "", "CSI 3 g", "TBC 3: clear all tab stops"),
