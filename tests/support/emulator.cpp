@@ -98,6 +98,11 @@ bool PtyProgram::Finish(Clock::duration limit) {
   return true;
 }
 
+void PtyProgram::ReadFor(Clock::duration d) {
+  const auto until = Clock::now() + d;
+  while (!ended_ && Clock::now() < until) Pump();
+}
+
 void PtyProgram::Signal(int sig) const { ::kill(pid_, sig); }
 
 void PtyProgram::Resize(unsigned short rows, unsigned short cols) const {
@@ -114,8 +119,16 @@ termios PtyProgram::Attributes() const {
 }
 
 int PtyProgram::Unread() const {
+  // In line mode the count leaves out a line without its end: out of line
+  // mode for the count, and back (TCSANOW: nothing is dropped).
+  termios now{};
+  ::tcgetattr(slave_, &now);
+  termios raw = now;
+  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON);
+  ::tcsetattr(slave_, TCSANOW, &raw);
   int waiting = 0;
   ::ioctl(slave_, FIONREAD, &waiting);
+  ::tcsetattr(slave_, TCSANOW, &now);
   return waiting;
 }
 

@@ -70,6 +70,9 @@ class PtyProgram {
   // what, or the time is up. True when what has arrived.
   bool WaitForErr(std::string_view what, Clock::duration limit = std::chrono::seconds(20));
 
+  // Reads the program's output for d (less when it ends first).
+  void ReadFor(Clock::duration d);
+
   // Whether the program has ended (noticed while reading).
   bool Ended() const { return ended_; }
 
@@ -82,7 +85,8 @@ class PtyProgram {
   const termios& Before() const { return before_; }
   const std::string& Out() const { return out_; }
   // Bytes the program's side could still read from the terminal: typed
-  // ahead or answered, and not read.
+  // ahead or answered, and not read; a line not ended yet counts too. The
+  // terminal's attributes are the same afterwards.
   int Unread() const;
 
   std::string err;
