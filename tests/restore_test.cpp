@@ -45,7 +45,7 @@ TEST(StopAtAPause, TheDemosModesAreBackWhileStoppedAndOnAgainAfter) {
       {"demo_vt100_keypad", "SetAltKeypad (ESC=)\r\n", "ESC >", "ESC =", "keypad",
        [](Emulator& e) { return e.Key(VTERM_KEY_KP_1); }, "\x1bOq", "1"},
       // The scrolling region as the terminal reports it (DECRQSS).
-      {"demo_vt100_scroll", "ScrollRegion 5..15 set\r\n", "CSI 1 ; 2 4 r", "CSI 5 ; 1 5 r", "scrolling region",
+      {"demo_vt100_scroll", "ScrollRegion 5..15 set\r\n", "ESC 7 CSI r ESC 8", "CSI 5 ; 1 5 r", "scrolling region",
        [](Emulator& e) { return e.Ask(Bytes("ESC P $ q r ESC \\")); }, "\x1bP1$r5;15r\x1b\\", "\x1bP1$r1;24r\x1b\\"},
   };
   PtyMode asAJob;
