@@ -288,11 +288,59 @@ void RawModeSwitch::Buffered() noexcept {
   UpdateHandlers();
 }
 
+// ---- Mode switch -----------------------------------------------------------
+
+void ModeSwitch::Switch(void (*on)(), void (*off)()) noexcept {
+  if (IsOn()) return;
+  std::size_t onLength = 0, offLength = 0;
+  if (!Keep(on, on_, onLength, "a mode switch writes more than 32 bytes; not switched") ||
+      !Keep(off, off_, offLength, "a mode switch writes more than 32 bytes; not switched")) {
+    return;
+  }
+  const int self = static_cast<int>(::getpid());
+  {
+    const Quiet quiet;
+    for (const Restore* e = oldest; e != nullptr; e = e->newer) {
+      if (e->owner == self && e->mode != nullptr && e->onLength == onLength && std::memcmp(e->on, on_, onLength) == 0) {
+        nested_ = true;
+        return;
+      }
+    }
+    entry_.on = on_;
+    entry_.onLength = onLength;
+    entry_.off = off_;
+    entry_.offLength = offLength;
+    Link(entry_);
+  }
+  WriteString(std::span<const char>(on_, onLength));
+  UpdateHandlers();
+}
+
+void ModeSwitch::Release() noexcept {
+  if (nested_) {
+    nested_ = false;
+    return;
+  }
+  if (entry_.owner == 0) return;
+  const bool ours = entry_.owner == static_cast<int>(::getpid());
+  {
+    const Quiet quiet;
+    Unlink(entry_);
+  }
+  // Switched by the parent of this process: its terminal is not ours to
+  // change.
+  if (ours) WriteString(std::span<const char>(off_, entry_.offLength));
+  UpdateHandlers();
+}
+
 void RestoreTerminal() noexcept {
   const int self = static_cast<int>(::getpid());
   for (Restore* e = newest; e != nullptr;) {
     Restore* const older = e->older;
-    if (e->owner == self && !e->endingSignalsOnly && e->raw != nullptr) e->raw->Buffered();
+    if (e->owner == self && !e->endingSignalsOnly) {
+      if (e->raw != nullptr) e->raw->Buffered();
+      if (e->mode != nullptr) e->mode->Release();
+    }
     e = older;
   }
 }

@@ -35,6 +35,7 @@
 namespace vtseq::console {
 
 class RawModeSwitch;
+class ModeSwitch;
 
 namespace detail {
 
@@ -47,6 +48,7 @@ struct Restore {
   Restore* newer = nullptr;
   int owner = 0;                 // the process that switched; 0 while not in the registry
   RawModeSwitch* raw = nullptr;  // terminal attributes to put back, or null
+  ModeSwitch* mode = nullptr;    // a mode switched by writing, or null
   const char* off = nullptr;     // bytes that put the mode back
   std::size_t offLength = 0;
   const char* on = nullptr;  // bytes that switch it on again after a stop
@@ -93,9 +95,41 @@ class RawModeSwitch {
   int flushFlag_ = 0;
 };
 
+// A terminal mode switched on by writing sequences (the alternate screen, a
+// hidden cursor, mouse reporting), put back on every way out as above: the
+// bytes that put it back are kept, so that a signal handler writes them with
+// write(2) alone. Switch writes what on writes, through the buffer and in
+// order with the rest of the output, and keeps what off writes (at most
+// kModeBytes each; more is reported on standard error and nothing is
+// switched). Release writes off's bytes and forgets the mode; so does the
+// destructor. Around Ctrl-Z the mode is put back while stopped and switched
+// on again (on's bytes) when the program continues. A mode switched while an
+// identical one is on (the same bytes) is left to that one: neither its
+// Switch nor its Release writes anything.
+inline constexpr std::size_t kModeBytes = 32;
+class ModeSwitch {
+ public:
+  constexpr ModeSwitch() noexcept { entry_.mode = this; }
+  ModeSwitch(const ModeSwitch&) = delete;
+  ModeSwitch& operator=(const ModeSwitch&) = delete;
+  ~ModeSwitch() { Release(); }
+
+  void Switch(void (*on)(), void (*off)()) noexcept;
+  void Release() noexcept;
+
+  // True between Switch and Release (also when left to an identical mode).
+  bool IsOn() const noexcept { return entry_.owner != 0 || nested_; }
+
+ private:
+  detail::Restore entry_;
+  char on_[kModeBytes]{};
+  char off_[kModeBytes]{};
+  bool nested_ = false;
+};
+
 // Puts back everything this process switched and still holds, the last
-// switched first: each raw-mode switch does Buffered. Called at program exit
-// and by the demo frame on its way out.
+// switched first: each raw-mode switch does Buffered, each mode switch
+// Release. Called at program exit and by the demo frame on its way out.
 void RestoreTerminal() noexcept;
 
 // An exception that no handler catches ends the program through

@@ -1,0 +1,91 @@
+// Copyright (c) the vtseq authors. SPDX-License-Identifier: MIT
+// Mode guards: scope objects that switch a terminal mode on and put it back
+// when they go out of scope, and on every other way out the console knows
+// (program exit, a signal that ends the program, an exception that escapes,
+// Ctrl-Z while stopped, switched on again after fg; see
+// <vtseq/console/restore.hpp>). All of them are entries of the console's one
+// registry, so that they are put back in reverse order of switching, with
+// the raw-mode switches among them.
+//
+//   {
+//     vtseq::Guard::RawMode raw;
+//     vtseq::Guard::AltScreen alt;
+//     vtseq::Guard::HiddenCursor hidden;
+//     vtseq::Guard::Mouse mouse(vtseq::Guard::MouseTracking::Drags);
+//     ...  // draw, read keys and mouse events
+//   }     // mouse off, cursor shown, normal screen, attributes as found
+//
+// A guard switched while the same mode is already held by another guard is
+// left to that one and writes nothing. The guards cannot be copied or moved.
+#pragma once
+
+#include <vtseq/config.hpp>
+#if __cplusplus >= 202002L  // else <vtseq/config.hpp> said that vtseq needs C++20
+
+#include <vtseq/console.hpp>
+
+namespace vtseq::Guard {
+
+// Raw mode: the terminal's attributes switched as a dialect module's
+// Unbuffered does, put back as it found them.
+class RawMode {
+ public:
+  RawMode() noexcept { switch_.Unbuffered(); }
+  ~RawMode() { switch_.Buffered(); }
+  RawMode(const RawMode&) = delete;
+  RawMode& operator=(const RawMode&) = delete;
+
+ private:
+  console::RawModeSwitch switch_;
+};
+
+// The modes switched by a sequence: each guard holds one console::ModeSwitch.
+#define VTSEQ_GUARD(Name)                  \
+  class Name {                             \
+   public:                                 \
+    Name() noexcept;                       \
+    Name(const Name&) = delete;            \
+    Name& operator=(const Name&) = delete; \
+                                           \
+   private:                                \
+    console::ModeSwitch mode_;             \
+  };
+
+// The alternate screen, with the cursor saved (CSI ? 1049 h, back with
+// CSI ? 1049 l).
+VTSEQ_GUARD(AltScreen)
+// The cursor hidden (CSI ? 25 l, back with CSI ? 25 h).
+VTSEQ_GUARD(HiddenCursor)
+// Bracketed paste (CSI ? 2004 h / l).
+VTSEQ_GUARD(BracketedPaste)
+// Focus in and out reported (CSI ? 1004 h / l).
+VTSEQ_GUARD(FocusEvents)
+// Application cursor keys (DECCKM: CSI ? 1 h / l).
+VTSEQ_GUARD(AppCursorKeys)
+// Application keypad (DECKPAM ESC =, back with DECKPNM ESC >).
+VTSEQ_GUARD(AppKeypad)
+
+#undef VTSEQ_GUARD
+
+// Mouse reporting in SGR form (1006): which events are reported.
+enum class MouseTracking {
+  Clicks,  // presses and releases (1000)
+  Drags,   // and motion while a button is held (1002)
+  Motion,  // and all motion (1003)
+};
+
+// Mouse reporting: CSI ? {1000|1002|1003} h CSI ? 1006 h, put back with
+// CSI ? 1006 l CSI ? {1000|1002|1003} l.
+class Mouse {
+ public:
+  explicit Mouse(MouseTracking tracking) noexcept;
+  Mouse(const Mouse&) = delete;
+  Mouse& operator=(const Mouse&) = delete;
+
+ private:
+  console::ModeSwitch mode_;
+};
+
+}  // namespace vtseq::Guard
+
+#endif

@@ -1,0 +1,38 @@
+// Holds mode guards, nested, and leaves them by the way its argument names:
+//   scope   the guards go out of scope, then the program returns
+//   exit    std::exit while they are held
+//   throw   an exception escapes main while they are held
+//   wait    "ready", then it waits for input (a signal, Ctrl-Z, a key)
+// The guards: raw mode, then the alternate screen, the hidden cursor and
+// mouse reporting of drags, with a second hidden-cursor guard inside them.
+#include <vtseq/Guard.hpp>
+#include <vtseq/console.hpp>
+
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+using namespace vtseq;
+
+int main(int argc, char** argv) {
+  const char* how = argc > 1 ? argv[1] : "scope";
+  {
+    Guard::RawMode raw;
+    Guard::AltScreen alt;
+    Guard::HiddenCursor hidden;
+    Guard::Mouse mouse(Guard::MouseTracking::Drags);
+    {
+      Guard::HiddenCursor again;  // already held: writes nothing
+    }
+    console::WriteString("ready");
+    console::Flush();
+    if (std::strcmp(how, "exit") == 0) std::exit(3);
+    if (std::strcmp(how, "throw") == 0) throw std::runtime_error("escaped");
+    if (std::strcmp(how, "wait") == 0) {
+      char c;
+      console::Read(c);
+    }
+  }
+  console::WriteString("done");
+  return 0;
+}
