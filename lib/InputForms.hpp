@@ -182,7 +182,7 @@ struct CsiForm {
 
 // clang-format off
 inline constexpr CsiForm kCsiForms[] = {
-  {0, 0, '~', Handler::Tilde, "CSI n ~, CSI n ; m ~", "the key numbered n (the table of numbers below), modifiers m"},
+  {0, 0, '~', Handler::Tilde, "CSI n ~, CSI n ; m ~", "the key numbered n (the table of numbers above), modifiers m"},
   {0, 0, '~', Handler::Tilde, "CSI 2 7 ; m ; c ~", "xterm modifyOtherKeys: the key with code point c, modifiers m"},
   {0, 0, '~', Handler::Tilde, "CSI 2 0 0 ~ ... CSI 2 0 1 ~", "bracketed paste: PasteStart, the pasted bytes as PasteText, PasteEnd"},
   {0, '$', 0, Handler::RxvtShift, "CSI n $", "rxvt: the key numbered n with Shift"},
@@ -223,7 +223,7 @@ inline constexpr OtherForm kOtherForms[] = {
   {"NUL, 0x01 ... 0x1A, 0x1C ... 0x1F", "Ctrl with @, a ... z, \\, ], ^, _ (other than the keys above)"},
   {"ESC k", "the key k with Alt; ESC ESC is Alt-Escape, ESC [ and ESC O alone are Alt-[ and Alt-O"},
   {"ESC / x", "VT52 mode: identify answer (ESC / Z from a VT100 in VT52 mode)"},
-  {"SS3 m k, SS3 1 ; m k", "the SS3 key k with modifiers m"},
+  {"ESC O m k, ESC O 1 ; m k", "the ESC O key k with modifiers m"},
   {"CSI 1 ; m k", "the application keypad key SS3 k with modifiers m (k from the keypad rows above)"},
 };
 // clang-format on

@@ -17,6 +17,7 @@
 
 #include "bytes.hpp"
 #include "capture.hpp"
+#include "input_forms.hpp"
 #include "operations.hpp"
 
 int main(int argc, char** argv) {
@@ -36,7 +37,9 @@ int main(int argc, char** argv) {
       "Numbers are written in decimal, one token per digit: `CSI 5 ; 1 0 H` is ESC [ 5 ; 1 0 H.\n"
       "\n"
       "Each operation writes its whole sequence before it returns and reports nothing. Arguments are written\n"
-      "unchanged: no range check, no clamping, 0 is written as 0.\n";
+      "unchanged: no range check, no clamping, 0 is written as 0.\n"
+      "\n"
+      "The last section, Input, lists what the input decoder reads.\n";
   using vtseq::test::Module;
   using vtseq::test::Operation;
   bool agree = true;
@@ -76,6 +79,7 @@ int main(int argc, char** argv) {
       doc += " |\n";
     }
   }
+  doc += vtseq::docs::InputFormsSection();
   if (!agree) return 1;
   if (vtseq::console::WriteError() != 0) {
     std::fputs("vtseq_sequences: a write failed\n", stderr);
