@@ -24,7 +24,8 @@ struct ShowsTheCursorAtExit {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+// An exception escaping main is one of the ways out under test.
+int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
   if (argc > 1 && std::strcmp(argv[1], "throw") == 0) {
     vtseq::console::RestoreOnTerminate();
     vtseq::Ansi::Unbuffered();

@@ -14,7 +14,8 @@
 
 using namespace vtseq;
 
-int main(int argc, char** argv) {
+// An exception escaping main is one of the ways out under test.
+int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
   const char* how = argc > 1 ? argv[1] : "scope";
   {
     Guard::RawMode raw;

@@ -40,32 +40,73 @@ class RawMode {
 };
 
 // The modes switched by a sequence: each guard holds one console::ModeSwitch.
-#define VTSEQ_GUARD(Name)                  \
-  class Name {                             \
-   public:                                 \
-    Name() noexcept;                       \
-    Name(const Name&) = delete;            \
-    Name& operator=(const Name&) = delete; \
-                                           \
-   private:                                \
-    console::ModeSwitch mode_;             \
-  };
 
 // The alternate screen, with the cursor saved (CSI ? 1049 h, back with
 // CSI ? 1049 l).
-VTSEQ_GUARD(AltScreen)
-// The cursor hidden (CSI ? 25 l, back with CSI ? 25 h).
-VTSEQ_GUARD(HiddenCursor)
-// Bracketed paste (CSI ? 2004 h / l).
-VTSEQ_GUARD(BracketedPaste)
-// Focus in and out reported (CSI ? 1004 h / l).
-VTSEQ_GUARD(FocusEvents)
-// Application cursor keys (DECCKM: CSI ? 1 h / l).
-VTSEQ_GUARD(AppCursorKeys)
-// Application keypad (DECKPAM ESC =, back with DECKPNM ESC >).
-VTSEQ_GUARD(AppKeypad)
+class AltScreen {
+ public:
+  AltScreen() noexcept;
+  AltScreen(const AltScreen&) = delete;
+  AltScreen& operator=(const AltScreen&) = delete;
 
-#undef VTSEQ_GUARD
+ private:
+  console::ModeSwitch mode_;
+};
+
+// The cursor hidden (CSI ? 25 l, back with CSI ? 25 h).
+class HiddenCursor {
+ public:
+  HiddenCursor() noexcept;
+  HiddenCursor(const HiddenCursor&) = delete;
+  HiddenCursor& operator=(const HiddenCursor&) = delete;
+
+ private:
+  console::ModeSwitch mode_;
+};
+
+// Bracketed paste (CSI ? 2004 h / l).
+class BracketedPaste {
+ public:
+  BracketedPaste() noexcept;
+  BracketedPaste(const BracketedPaste&) = delete;
+  BracketedPaste& operator=(const BracketedPaste&) = delete;
+
+ private:
+  console::ModeSwitch mode_;
+};
+
+// Focus in and out reported (CSI ? 1004 h / l).
+class FocusEvents {
+ public:
+  FocusEvents() noexcept;
+  FocusEvents(const FocusEvents&) = delete;
+  FocusEvents& operator=(const FocusEvents&) = delete;
+
+ private:
+  console::ModeSwitch mode_;
+};
+
+// Application cursor keys (DECCKM: CSI ? 1 h / l).
+class AppCursorKeys {
+ public:
+  AppCursorKeys() noexcept;
+  AppCursorKeys(const AppCursorKeys&) = delete;
+  AppCursorKeys& operator=(const AppCursorKeys&) = delete;
+
+ private:
+  console::ModeSwitch mode_;
+};
+
+// Application keypad (DECKPAM ESC =, back with DECKPNM ESC >).
+class AppKeypad {
+ public:
+  AppKeypad() noexcept;
+  AppKeypad(const AppKeypad&) = delete;
+  AppKeypad& operator=(const AppKeypad&) = delete;
+
+ private:
+  console::ModeSwitch mode_;
+};
 
 // Mouse reporting in SGR form (1006): which events are reported.
 enum class MouseTracking {
