@@ -261,6 +261,18 @@ void Mouse(std::uint32_t b, std::uint32_t col, std::uint32_t row, bool sgrReleas
   e.col = col;
 }
 
+// A sequence cut off before its final byte, at byte i (a byte that cannot be
+// in it, or the end of the bytes): the introducer ESC [ or ESC O alone is
+// Alt with its second character, anything longer one broken sequence.
+std::size_t Broken(Event& e, std::size_t i, char32_t introducer) noexcept {
+  if (i == 2) {
+    SetKey(e, Key::Char, kAlt, introducer);
+    return 2;
+  }
+  SetType(e, Type::Unknown);
+  return i;
+}
+
 // The reply's numbers into the event; false when there are too many or any
 // sub-parameters.
 bool CopyParams(const Params& params, Event& e) noexcept {
@@ -463,12 +475,7 @@ std::size_t Decoder::Ss3(const unsigned char* p, std::size_t n, bool final, Even
         return n;
       }
       if (!final) return 0;
-      if (i == 2) {
-        SetKey(e, Key::Char, kAlt, U'O');
-        return 2;
-      }
-      SetType(e, Type::Unknown);
-      return n;
+      return Broken(e, n, U'O');
     }
     const unsigned char c = p[i];
     if (c >= '0' && c <= '9') {
@@ -482,15 +489,7 @@ std::size_t Decoder::Ss3(const unsigned char* p, std::size_t n, bool final, Even
     }
   }
   const unsigned char c = p[i];
-  if (c < 0x40 || c > 0x7e) {
-    // Not a final byte: ESC O was Alt-O, or a broken sequence.
-    if (i == 2) {
-      SetKey(e, Key::Char, kAlt, U'O');
-      return 2;
-    }
-    SetType(e, Type::Unknown);
-    return i;
-  }
+  if (c < 0x40 || c > 0x7e) return Broken(e, i, U'O');
   const forms::KeyEntry k = forms::kSs3Keys[c];
   Mods mods = 0;
   const std::uint32_t modifier = semicolon ? second : first;
@@ -610,16 +609,7 @@ std::size_t Decoder::Csi(const unsigned char* p, std::size_t n, bool final, Even
     }
   }
   const unsigned char c = p[i];
-  if (c < 0x40 || c > 0x7e) {
-    // A byte that cannot be in a control sequence: what came before is one
-    // broken sequence (ESC [ alone: Alt-[).
-    if (i == 2) {
-      SetKey(e, Key::Char, kAlt, U'[');
-      return 2;
-    }
-    SetType(e, Type::Unknown);
-    return i;
-  }
+  if (c < 0x40 || c > 0x7e) return Broken(e, i, U'[');
   const std::size_t length = i + 1;
   SetType(e, Type::Unknown);
   if (odd || intermediates > 1 || params.count > Params::kMax) return length;
