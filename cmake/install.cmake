@@ -59,6 +59,11 @@ install(FILES "${PROJECT_BINARY_DIR}/vtseq.pc" DESTINATION "${VTSEQ_PC_DIR}")
 # The licence, where a distribution's documentation goes (share/doc/vtseq).
 install(FILES "${PROJECT_SOURCE_DIR}/LICENSE" DESTINATION "${CMAKE_INSTALL_DOCDIR}")
 
+# The tools come with the library.
+if(TARGET vtseq-regis)
+  install(TARGETS vtseq-regis RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+endif()
+
 if(VTSEQ_INSTALL_DEMOS)
   get_property(vtseq_demos GLOBAL PROPERTY VTSEQ_DEMOS)
   install(TARGETS ${vtseq_demos} RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")

@@ -1,0 +1,323 @@
+// The raster side of the ReGIS renderer: the colour map, and every pixel
+// that a command writes, under the writing mode, pattern, plane mask, line
+// width and shading.
+#include "RegisRenderRaster.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+
+namespace vtseq::RegisRender {
+
+namespace {
+std::uint8_t Channel(double fraction) {
+  return static_cast<std::uint8_t>(std::lround(std::clamp(fraction, 0.0, 1.0) * 255.0));
+}
+}  // namespace
+
+Rgb FromPercent(int red, int green, int blue) {
+  return {Channel(red / 100.0), Channel(green / 100.0), Channel(blue / 100.0)};
+}
+
+Rgb FromHls(int hue, int lightness, int saturation) {
+  // DEC's hue circle starts at blue where the usual one starts at red: DEC's
+  // 0 (blue) is the usual 240, DEC's 120 (red) the usual 0, DEC's 240 (green)
+  // the usual 120.
+  const double h = std::fmod(std::fmod(hue + 240.0, 360.0) + 360.0, 360.0) / 60.0;
+  const double l = std::clamp(lightness, 0, 100) / 100.0;
+  const double s = std::clamp(saturation, 0, 100) / 100.0;
+  const double chroma = (1.0 - std::fabs(2.0 * l - 1.0)) * s;
+  const double second = chroma * (1.0 - std::fabs(std::fmod(h, 2.0) - 1.0));
+  double r = 0, g = 0, b = 0;
+  switch (static_cast<int>(h)) {
+    case 0:
+      r = chroma, g = second;
+      break;
+    case 1:
+      r = second, g = chroma;
+      break;
+    case 2:
+      g = chroma, b = second;
+      break;
+    case 3:
+      g = second, b = chroma;
+      break;
+    case 4:
+      r = second, b = chroma;
+      break;
+    default:
+      r = chroma, b = second;
+      break;
+  }
+  const double m = l - chroma / 2.0;
+  return {Channel(r + m), Channel(g + m), Channel(b + m)};
+}
+
+std::array<Rgb, kRegisters> DefaultMap() {
+  // The manual's default colour map of the VT340, in percent.
+  static constexpr int kPercent[kRegisters][3] = {
+      {0, 0, 0},    {20, 20, 80}, {80, 13, 13}, {20, 80, 20}, {80, 20, 80}, {20, 80, 80}, {80, 80, 20}, {53, 53, 53},
+      {26, 26, 26}, {33, 33, 60}, {60, 26, 26}, {33, 60, 33}, {60, 33, 60}, {33, 60, 60}, {60, 60, 33}, {80, 80, 80},
+  };
+  std::array<Rgb, kRegisters> map{};
+  for (int i = 0; i < kRegisters; ++i) map[i] = FromPercent(kPercent[i][0], kPercent[i][1], kPercent[i][2]);
+  return map;
+}
+
+}  // namespace vtseq::RegisRender
+
+namespace vtseq::RegisRender::detail {
+
+namespace {
+
+// n / d rounded to the nearest integer, halves away from zero; d > 0.
+std::int64_t RoundDiv(std::int64_t n, std::int64_t d) {
+  return n >= 0 ? (2 * n + d) / (2 * d) : -((-2 * n + d) / (2 * d));
+}
+
+bool Inside(int x, int y) { return x >= 0 && y >= 0 && x < kWidth && y < kHeight; }
+
+}  // namespace
+
+bool Canvas::Spend(std::size_t n) {
+  if (exhausted_) return false;
+  if (n > limit_ - work_) {
+    exhausted_ = true;
+    return false;
+  }
+  work_ += n;
+  return true;
+}
+
+void Canvas::BeginPrimitive() {
+  if (++generation_ == 0) {
+    std::fill(touched_.begin(), touched_.end(), 0);
+    generation_ = 1;
+  }
+  step_ = 0;
+  hasLast_ = false;
+}
+
+void Canvas::Write(int x, int y, bool on, const WriteControls& w) {
+  if (!Inside(x, y)) return;
+  const std::size_t i = static_cast<std::size_t>(y) * kWidth + x;
+  if (touched_[i] == generation_) return;
+  if (w.negative) on = !on;
+  std::uint8_t& pixel = picture_.pixels[i];
+  const auto planes = static_cast<std::uint8_t>(w.planes & 15);
+  const auto set = [&](int value) { pixel = static_cast<std::uint8_t>((pixel & ~planes & 15) | (value & planes)); };
+  switch (w.mode) {
+    case Mode::kOverlay:
+      if (on) set(w.foreground);
+      break;
+    case Mode::kReplace:
+      set(on ? w.foreground : background);
+      break;
+    case Mode::kComplement:
+      if (on) pixel = static_cast<std::uint8_t>(pixel ^ planes);
+      break;
+    case Mode::kErase:
+      if (on) set(background);
+      break;
+  }
+  if (on) touched_[i] = generation_;
+}
+
+bool Canvas::PatternBit(const WriteControls& w) {
+  const std::size_t bit = (step_++ / static_cast<std::size_t>(std::max(1, w.patternMultiplier))) % 8;
+  return (w.pattern >> (7 - bit)) & 1;
+}
+
+void Canvas::Shade(int x, int y, const WriteControls& w) {
+  // From the point to the reference line, both included; the pattern runs
+  // down the rows (horizontal bars), whichever way the line lies.
+  const auto bitAt = [&](int px, int py) -> bool {
+    if (w.shadeChar) return (GlyphOf(w.shadeChar)[((py % 8) + 8) % 8] >> (7 - ((px % 8) + 8) % 8)) & 1;
+    const int row = ((py / std::max(1, w.patternMultiplier)) % 8 + 8) % 8;
+    return (w.pattern >> (7 - row)) & 1;
+  };
+  if (w.shadeVertical) {
+    if (y < 0 || y >= kHeight || std::max(x, w.shadeRef) < 0 || std::min(x, w.shadeRef) >= kWidth) return;
+    const int from = std::clamp(std::min(x, w.shadeRef), 0, kWidth - 1);
+    const int to = std::clamp(std::max(x, w.shadeRef), 0, kWidth - 1);
+    if (!Spend(static_cast<std::size_t>(to - from + 1))) return;
+    for (int px = from; px <= to; ++px) Write(px, y, bitAt(px, y), w);
+  } else {
+    if (x < 0 || x >= kWidth || std::max(y, w.shadeRef) < 0 || std::min(y, w.shadeRef) >= kHeight) return;
+    const int from = std::clamp(std::min(y, w.shadeRef), 0, kHeight - 1);
+    const int to = std::clamp(std::max(y, w.shadeRef), 0, kHeight - 1);
+    if (!Spend(static_cast<std::size_t>(to - from + 1))) return;
+    for (int py = from; py <= to; ++py) Write(x, py, bitAt(x, py), w);
+  }
+}
+
+void Canvas::Pen(int x, int y, bool on, const WriteControls& w) {
+  const int width = std::clamp(w.lineWidth, 1, 16);
+  if (!Spend(static_cast<std::size_t>(width) * width)) return;
+  if (width == 1) {
+    Write(x, y, on, w);
+  } else {
+    // A square pen centred on the point (one pixel more below and to the
+    // right when the width is even).
+    const int low = -(width - 1) / 2;
+    for (int dy = low; dy < low + width; ++dy)
+      for (int dx = low; dx < low + width; ++dx) Write(x + dx, y + dy, on, w);
+  }
+  if (w.shading) Shade(x, y, w);
+}
+
+void Canvas::Dot(Point p, const WriteControls& w) {
+  Pen(p.x, p.y, PatternBit(w), w);
+  hasLast_ = true;
+  last_ = p;
+}
+
+void Canvas::Line(Point a, Point b, const WriteControls& w) {
+  const std::int64_t dx = std::int64_t{b.x} - a.x, dy = std::int64_t{b.y} - a.y;
+  const std::int64_t n = std::max(std::llabs(dx), std::llabs(dy));
+  const std::int64_t first = (hasLast_ && last_ == a && n > 0) ? 1 : 0;
+  hasLast_ = true;
+  last_ = b;
+  // Clip to the screen widened by the pen (and, when shading, by the
+  // screen's whole extent along the other axis, since a point off screen
+  // may shade onto it) so that a long line costs only its visible part; the
+  // pattern still runs over the clipped-off part.
+  const double margin = std::clamp(w.lineWidth, 1, 16);
+  double lo = 0.0, hi = 1.0;
+  const auto clip = [&](double p, double q) {  // keep t with p * t <= q
+    if (p == 0) return q >= 0;
+    const double t = q / p;
+    if (p < 0)
+      lo = std::max(lo, t);
+    else
+      hi = std::min(hi, t);
+    return lo <= hi;
+  };
+  const bool shadeX = w.shading && w.shadeVertical, shadeY = w.shading && !w.shadeVertical;
+  const double xMin = shadeX ? -1e9 : -margin, xMax = shadeX ? 1e9 : kWidth - 1 + margin;
+  const double yMin = shadeY ? -1e9 : -margin, yMax = shadeY ? 1e9 : kHeight - 1 + margin;
+  const bool visible = clip(-static_cast<double>(dx), a.x - xMin) && clip(static_cast<double>(dx), xMax - a.x) &&
+                       clip(-static_cast<double>(dy), a.y - yMin) && clip(static_cast<double>(dy), yMax - a.y);
+  if (!visible) {
+    step_ += static_cast<std::size_t>(n + 1 - first);
+    return;
+  }
+  const std::int64_t from = std::max(first, static_cast<std::int64_t>(std::floor(lo * static_cast<double>(n))));
+  const std::int64_t to = std::min(n, static_cast<std::int64_t>(std::ceil(hi * static_cast<double>(n))));
+  step_ += static_cast<std::size_t>(std::max<std::int64_t>(0, from - first));
+  for (std::int64_t i = from; i <= to; ++i) {
+    const int x = n ? static_cast<int>(a.x + RoundDiv(i * dx, n)) : a.x;
+    const int y = n ? static_cast<int>(a.y + RoundDiv(i * dy, n)) : a.y;
+    Pen(x, y, PatternBit(w), w);
+    if (exhausted_) return;
+  }
+  step_ += static_cast<std::size_t>(std::max<std::int64_t>(0, n - to));
+}
+
+void Canvas::FillPolygon(std::span<const Point> vertices, const WriteControls& w) {
+  std::vector<Point> v;
+  v.reserve(vertices.size());
+  for (const Point& p : vertices)
+    if (v.empty() || !(v.back() == p)) v.push_back(p);
+  while (v.size() > 1 && v.back() == v.front()) v.pop_back();
+  if (v.size() < 3) return;
+  BeginPrimitive();
+  WriteControls fill = w;
+  fill.shading = false;
+  fill.lineWidth = 1;
+  fill.pattern = 0xFF;
+  const auto bit = [&](int x, int y) -> bool {
+    return w.shadeChar ? (GlyphOf(w.shadeChar)[y % 8] >> (7 - x % 8)) & 1 : true;
+  };
+  int top = v[0].y, bottom = v[0].y;
+  for (const Point& p : v) top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+  top = std::max(top, 0);
+  bottom = std::min(bottom, kHeight - 1);
+  std::vector<double> crossings;
+  for (int y = top; y <= bottom; ++y) {
+    if (!Spend(v.size())) return;
+    crossings.clear();
+    for (std::size_t i = 0; i < v.size(); ++i) {
+      const Point p = v[i], q = v[(i + 1) % v.size()];
+      if (p.y == q.y) continue;
+      const int y0 = std::min(p.y, q.y), y1 = std::max(p.y, q.y);
+      if (y < y0 || y >= y1) continue;
+      crossings.push_back(p.x + (static_cast<double>(y) - p.y) * (q.x - p.x) / (q.y - p.y));
+    }
+    std::sort(crossings.begin(), crossings.end());
+    for (std::size_t i = 0; i + 1 < crossings.size(); i += 2) {
+      const int from = std::max(0, static_cast<int>(std::ceil(crossings[i])));
+      const int to = std::min(kWidth - 1, static_cast<int>(std::floor(crossings[i + 1])));
+      if (to < from) continue;
+      if (!Spend(static_cast<std::size_t>(to - from + 1))) return;
+      for (int x = from; x <= to; ++x) Write(x, y, bit(x, y), fill);
+    }
+  }
+  // The outline too, so that the edges that the half-open rows leave out
+  // (the lowest row, the right-hand edges) are filled like the rest.
+  if (!w.shadeChar)
+    for (std::size_t i = 0; i < v.size(); ++i) Line(v[i], v[(i + 1) % v.size()], fill);
+}
+
+void Canvas::Glyph(Point origin, unsigned char c, int unitW, int unitH, int dispW, int dispH, int direction, int italic,
+                   const WriteControls& w) {
+  if (unitW <= 0 || unitH <= 0 || dispW <= 0 || dispH <= 0) return;
+  const RegisRender::detail::Glyph& g = GlyphOf(c);
+  const double angle = direction * std::numbers::pi / 180.0;
+  const double dX = std::cos(angle), dY = -std::sin(angle);  // along the baseline
+  const double eX = std::sin(angle), eY = std::cos(angle);   // down the character
+  const double slant = std::tan(italic * std::numbers::pi / 180.0);
+  // The cell's corners on the screen, for the box to scan.
+  double minX = 1e18, maxX = -1e18, minY = 1e18, maxY = -1e18;
+  for (const double v : {0.0, static_cast<double>(dispH)})
+    for (const double u : {0.0, static_cast<double>(dispW)}) {
+      const double us = u - slant * (unitH - v);
+      const double sx = origin.x + us * dX + v * eX, sy = origin.y + us * dY + v * eY;
+      minX = std::min(minX, sx), maxX = std::max(maxX, sx), minY = std::min(minY, sy), maxY = std::max(maxY, sy);
+    }
+  const int x0 = std::max(0, static_cast<int>(std::floor(minX)) - 1);
+  const int x1 = std::min(kWidth - 1, static_cast<int>(std::ceil(maxX)) + 1);
+  const int y0 = std::max(0, static_cast<int>(std::floor(minY)) - 1);
+  const int y1 = std::min(kHeight - 1, static_cast<int>(std::ceil(maxY)) + 1);
+  if (x1 < x0 || y1 < y0) return;
+  if (!Spend(static_cast<std::size_t>(x1 - x0 + 1) * static_cast<std::size_t>(y1 - y0 + 1))) return;
+  BeginPrimitive();
+  WriteControls text = w;
+  text.shading = false;
+  for (int py = y0; py <= y1; ++py)
+    for (int px = x0; px <= x1; ++px) {
+      const double qx = px + 0.5 - origin.x, qy = py + 0.5 - origin.y;
+      const double v = qx * eX + qy * eY;
+      const double u = qx * dX + qy * dY + slant * (unitH - v);
+      if (u < 0 || v < 0 || u >= dispW || v >= dispH) continue;
+      bool on = false;
+      if (u < unitW && v < unitH) {
+        const int gx = static_cast<int>(u * 8 / unitW), gy = static_cast<int>(v * 10 / unitH);
+        on = (g[gy] >> (7 - gx)) & 1;
+      }
+      // Outside replace mode only the character's own pixels are written.
+      if (on || w.mode == Mode::kReplace) Write(px, py, on, text);
+    }
+}
+
+void Canvas::Erase() {
+  if (!Spend(picture_.pixels.size())) return;
+  std::fill(picture_.pixels.begin(), picture_.pixels.end(), static_cast<std::uint8_t>(background));
+}
+
+void Canvas::Scroll(int dx, int dy) {
+  if (!Spend(picture_.pixels.size())) return;
+  std::vector<std::uint8_t> moved(picture_.pixels.size(), static_cast<std::uint8_t>(background));
+  for (int y = 0; y < kHeight; ++y) {
+    const int from = y - dy;
+    if (from < 0 || from >= kHeight) continue;
+    for (int x = 0; x < kWidth; ++x) {
+      const int fx = x - dx;
+      if (fx >= 0 && fx < kWidth) moved[static_cast<std::size_t>(y) * kWidth + x] = picture_.At(fx, from);
+    }
+  }
+  picture_.pixels = std::move(moved);
+}
+
+}  // namespace vtseq::RegisRender::detail

@@ -1,0 +1,175 @@
+// Copyright (c) the vtseq authors. SPDX-License-Identifier: MIT
+// A ReGIS renderer: reads a byte stream as a VT340 in ReGIS mode does and
+// draws the picture into a raster of the VT340's geometry, 800 x 480 pixels,
+// each holding one of 16 colour registers. The picture is written as PNG or
+// SVG by the encoders below. The module is a pure library over bytes: it
+// reads no file and writes nothing to standard output.
+//
+// Input. Bytes outside a device control string are ignored (the text a
+// terminal would show around the picture is not drawn). ESC P <digits> p or
+// the 8-bit DCS 0x90 <digits> p enter ReGIS: the parameters 1 and 3 start a
+// new command, 0, 2 or none resume the command that was open when ReGIS was
+// last left (2 and 3, command display mode, draw nothing extra). ESC \ or the
+// 8-bit ST 0x9C leaves ReGIS; so does any other ESC, CAN or SUB. Another DCS
+// (sixel, for instance) is skipped up to its terminator.
+//
+// Commands, as DEC's VT330/VT340 graphics programming manual describes them
+// (letters in either case; an argument without a command letter belongs to
+// the last command; commas, blanks and control characters between arguments
+// are ignored; `;` ends whatever command or option is open):
+//   S  screen: (E) erase, (I n) or (I(colour)) background, (M n(spec)...) colour
+//      registers by RGB percentages (R..G..B..), HLS (H..L..S.., DEC's hue
+//      circle: 0 blue, 120 red, 240 green), lightness alone (L..) or a colour
+//      letter (D R G B C Y M W, with or without A), (A[x1,y1][x2,y2]) address
+//      window, [x,y] and pixel vectors: scroll. (H), (T), (C), (P), (W) are read
+//      and have no effect on the picture.
+//   W  write controls: (I n), (I(letter)), (I(HLS)) foreground, the nearest
+//      register for a colour; (V) (R) (C) (E) overlay, replace, complement,
+//      erase; (P0..9) standard patterns, (P<bits>) 2 to 8 pattern bits
+//      (more: the last 8), (P..(M n)) pattern multiplier 1 to 16, default 2;
+//      (N0/1) negative pattern; (F n) plane mask; (M n) pixel vector
+//      multiplier; (L n) line width 1 to 16 pixels, a square pen; (S0) (S1)
+//      shading off and on towards the line at the current y, (S[,y]) towards
+//      the line y, (S(X)[x]) towards the vertical line x, (S'c') shading with
+//      the top 8 x 8 of a character.
+//   P  position: [x,y] absolute, relative (a signed component) or mixed, [x],
+//      [,y], pixel vectors 0 to 7 (0 right, 2 up, 4 left, 6 down), (B) (S) (E)
+//      position stack (16 deep), (W(...)) temporary write controls.
+//   V  vectors: the same arguments; [] draws a dot; (E) after (B) draws back
+//      to the saved position.
+//   C  curves: [x,y] circle about the current position through the point,
+//      (C) circle about the point through the current position, (A n) arc of
+//      n degrees (positive counterclockwise) about the current position from
+//      the point, (A n C) arc from the current position about the point,
+//      (B)...(E) closed and (S)...(E) open interpolated curves through the
+//      points (Catmull-Rom splines). Curves are drawn in 1 degree steps.
+//   F  polygon fill: F(V.. C.. P.. W(..)) fills the figure that the vectors
+//      and curves inside trace, closed back to its first corner, in the
+//      foreground colour under the writing mode (solid; a shading character
+//      tiles it); the position afterwards is the one before F.
+//   T  text: 'string' or "string" (a doubled quote stands for itself; CR, LF,
+//      BS, HT move as the manual says), (S n) standard size 0 to 16,
+//      (S[w,h]) display cell, (U[w,h]) unit cell, (M[w,h]) size multiplier,
+//      (H n) height multiplier, (D n) direction in steps of 45 degrees
+//      ((D n S m D k): the character tilt is taken from the string's),
+//      (I n) italic slant (22 or 45 degrees either way), [dx,dy] character
+//      spacing, pixel vectors (half-cell moves), (B)...(E) saved text
+//      controls, (W(...)) temporary write controls. (A..) is read and ignored.
+//   @  macrographs: @:X...@; defines (26 letters, case-insensitive, 64 KiB in
+//      all), @X invokes (the body is read in place of the call, 16 levels
+//      deep, no macrograph calling itself), @. clears all.
+//   R  reports: read; they draw nothing and no answer is produced.
+//   L  load character set: read and ignored (its glyphs are not loaded).
+// Anything else, or an option a command does not have, is skipped up to the
+// next command letter (an option: up to its closing parenthesis) and counted
+// in Stats::skipped; the interpreter never fails.
+//
+// Text uses the module's own glyphs: 5 x 7 capitals and digits, lower case
+// with descenders, in the manual's 8 x 10 character cell, scaled to the unit
+// cell. Bytes outside printable ASCII draw a solid block, as the terminal does
+// for a character its set lacks.
+//
+// Limits, so that any input ends in bounded time and memory: coordinates are
+// 16-bit signed values (clamped), a polygon holds at most 4096 vertices (the
+// VT340 takes 256, too few for a filled circle drawn in 1 degree steps),
+// macrograph bodies read in place of calls add up to at most
+// Options::expansionLimit bytes and drawing to at most Options::workLimit
+// pixel operations; past either limit the rest is read but not drawn, and
+// Stats says so.
+#pragma once
+
+#include <vtseq/config.hpp>
+#if __cplusplus >= 202002L  // else <vtseq/config.hpp> said that vtseq needs C++20
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vtseq::RegisRender {
+
+inline constexpr int kWidth = 800;
+inline constexpr int kHeight = 480;
+inline constexpr int kRegisters = 16;
+
+struct Rgb {
+  std::uint8_t r = 0, g = 0, b = 0;
+  friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+// A register's colour from the manual's percentages (0 to 100, rounded to
+// 0..255), and from HLS on DEC's hue circle (0 blue, 120 red, 240 green).
+Rgb FromPercent(int red, int green, int blue);
+Rgb FromHls(int hue, int lightness, int saturation);
+
+// The VT340's colour map at power-up (the manual's default colour map).
+std::array<Rgb, kRegisters> DefaultMap();
+
+// The screen: one colour register per pixel, row by row from the top left,
+// and the colour map in force. As on the VT340, redefining a register
+// recolours every pixel that holds it.
+struct Picture {
+  std::vector<std::uint8_t> pixels = std::vector<std::uint8_t>(std::size_t{kWidth} * kHeight, 0);
+  std::array<Rgb, kRegisters> map = DefaultMap();
+
+  // The register at (x, y); 0 <= x < kWidth, 0 <= y < kHeight.
+  std::uint8_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * kWidth + x]; }
+  Rgb ColorAt(int x, int y) const { return map[At(x, y)]; }
+};
+
+struct Stats {
+  std::size_t commands = 0;      // command letters read (macrograph bodies included)
+  std::size_t skipped = 0;       // unknown commands, options and arguments skipped
+  std::size_t ignored = 0;       // known options without effect on the picture (reports, cursor, load, ...)
+  std::size_t macroRefused = 0;  // invocations refused: self-call, 16 levels, expansion limit
+  bool workExhausted = false;    // drawing stopped at Options::workLimit
+};
+
+struct Options {
+  // Called once for each thing drawn or set: the command letter and a short
+  // description ("vector [50,50] to [750,50]"). Empty: no trace.
+  std::function<void(char command, std::string_view what)> trace;
+  std::size_t workLimit = std::size_t{1} << 30;       // pixel operations
+  std::size_t expansionLimit = std::size_t{1} << 24;  // bytes read from macrograph bodies
+};
+
+// The state of one terminal: picture, registers, write and text controls,
+// position, macrographs. Feed may be called many times; the state carries
+// over (a command cut between two calls is closed at the end of the first).
+class Interpreter {
+ public:
+  explicit Interpreter(Options options = {});
+  ~Interpreter();
+  Interpreter(const Interpreter&) = delete;
+  Interpreter& operator=(const Interpreter&) = delete;
+
+  void Feed(std::string_view bytes);
+
+  const Picture& picture() const;
+  const Stats& stats() const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+// Feeds bytes to a fresh interpreter and returns its picture.
+Picture Render(std::string_view bytes, const Options& options = {});
+
+// PNG: an 800 x 480 image with a 16-entry palette (the colour map) and 4 bits
+// per pixel, compressed with deflate (fixed Huffman codes) or, with
+// compress = false, in stored blocks.
+std::vector<std::uint8_t> EncodePng(const Picture& picture, bool compress = true);
+
+// SVG: the same pixels as rectangles (runs of one colour, rows of equal runs
+// merged), so that the SVG shows exactly what the PNG shows.
+std::string EncodeSvg(const Picture& picture);
+
+}  // namespace vtseq::RegisRender
+
+#endif

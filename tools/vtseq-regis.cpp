@@ -1,0 +1,198 @@
+// vtseq-regis: reads a ReGIS byte stream (a file, or standard input) and
+// writes the picture a VT340 would draw, as PNG or SVG.
+//
+//   demo_regis_house | vtseq-regis -o house.png
+//   vtseq-regis --trace --svg -o house.svg house.regis
+//
+// The picture is written to a temporary file in the output's directory and
+// renamed over the output only once it is complete, so a failure never
+// leaves a partial file behind.
+#include <vtseq/RegisRender.hpp>
+#include <vtseq/version.hpp>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+namespace Render = vtseq::RegisRender;
+
+constexpr const char* kUsage =
+    "usage: vtseq-regis [-o FILE] [--png | --svg] [--trace] [--stats] [INPUT]\n"
+    "Draws the ReGIS picture in INPUT (a file; standard input when absent or -)\n"
+    "as an 800 x 480 VT340 screen.\n"
+    "  -o, --output FILE  write the picture to FILE (- for standard output)\n"
+    "  --png, --svg       the picture's format (default: from FILE's extension, else PNG)\n"
+    "  --trace            list each command drawn, one a line\n"
+    "  --stats            print the counts of commands read and skipped on standard error\n"
+    "  -h, --help         this text\n"
+    "  --version          the version\n";
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "vtseq-regis: %s\n", message.c_str());
+  return 1;
+}
+
+std::string Error(const std::string& what, const std::string& path, int error) {
+  return what + " '" + path + "': " + std::strerror(error);
+}
+
+bool ReadAll(std::FILE* in, std::string& data) {
+  char buffer[65536];
+  for (;;) {
+    const std::size_t n = std::fread(buffer, 1, sizeof buffer, in);
+    data.append(buffer, n);
+    if (n < sizeof buffer) return !std::ferror(in);
+  }
+}
+
+bool WriteAll(int fd, const void* data, std::size_t size) {
+  const auto* p = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t n = ::write(fd, p, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// Writes data to path through a temporary file in the same directory.
+int WriteFile(const std::string& path, const void* data, std::size_t size) {
+  std::string temp = path + ".XXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) return Fail(Error("cannot write", path, errno));
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  bool ok = ::fchmod(fd, 0666 & ~mask) == 0 && WriteAll(fd, data, size);
+  int error = errno;
+  if (::close(fd) != 0 && ok) ok = false, error = errno;
+  if (ok && ::rename(temp.c_str(), path.c_str()) != 0) ok = false, error = errno;
+  if (!ok) {
+    ::unlink(temp.c_str());
+    return Fail(Error("cannot write", path, error));
+  }
+  return 0;
+}
+
+bool EndsWith(std::string_view s, std::string_view end) {
+  if (s.size() < end.size()) return false;
+  for (std::size_t i = 0; i < end.size(); ++i) {
+    const char a = s[s.size() - end.size() + i];
+    if ((a >= 'A' && a <= 'Z' ? a - 'A' + 'a' : a) != end[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string input, output;
+  bool haveInput = false, haveOutput = false, trace = false, stats = false;
+  enum class Format { kAuto, kPng, kSvg } format = Format::kAuto;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "-o" || arg == "--output") {
+      if (++i == argc) {
+        std::fprintf(stderr, "vtseq-regis: %s needs a file name\n%s", argv[i - 1], kUsage);
+        return 2;
+      }
+      output = argv[i];
+      haveOutput = true;
+    } else if (arg.starts_with("--output=")) {
+      output = arg.substr(9);
+      haveOutput = true;
+    } else if (arg == "--png") {
+      format = Format::kPng;
+    } else if (arg == "--svg") {
+      format = Format::kSvg;
+    } else if (arg == "--trace") {
+      trace = true;
+    } else if (arg == "--stats") {
+      stats = true;
+    } else if (arg == "-h" || arg == "--help") {
+      std::fputs(kUsage, stdout);
+      return std::fflush(stdout) == 0 ? 0 : 1;
+    } else if (arg == "--version") {
+      std::printf("vtseq-regis %s\n", VTSEQ_VERSION_STRING);
+      return std::fflush(stdout) == 0 ? 0 : 1;
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      std::fprintf(stderr, "vtseq-regis: unknown option %s\n%s", argv[i], kUsage);
+      return 2;
+    } else if (haveInput) {
+      std::fprintf(stderr, "vtseq-regis: one input at most\n%s", kUsage);
+      return 2;
+    } else {
+      input = arg;
+      haveInput = true;
+    }
+  }
+  if (!haveOutput && !trace && !stats) {
+    std::fprintf(stderr, "vtseq-regis: nothing to do: give -o FILE, --trace or --stats\n%s", kUsage);
+    return 2;
+  }
+  if (haveOutput && output.empty()) {
+    std::fprintf(stderr, "vtseq-regis: the output file name is empty\n");
+    return 2;
+  }
+  if (format == Format::kAuto) format = EndsWith(output, ".svg") ? Format::kSvg : Format::kPng;
+
+  std::string data;
+  const bool fromStdin = !haveInput || input == "-";
+  if (fromStdin) {
+    if (!ReadAll(stdin, data)) return Fail(Error("cannot read", "standard input", errno));
+  } else {
+    std::FILE* in = std::fopen(input.c_str(), "rb");
+    if (!in) return Fail(Error("cannot read", input, errno));
+    const bool ok = ReadAll(in, data);
+    const int error = errno;
+    std::fclose(in);
+    if (!ok) return Fail(Error("cannot read", input, error));
+  }
+
+  // The trace goes to standard output, unless the picture does.
+  std::FILE* traceOut = output == "-" ? stderr : stdout;
+  Render::Options options;
+  if (trace)
+    options.trace = [traceOut](char command, std::string_view what) {
+      std::fprintf(traceOut, "%c %.*s\n", command, static_cast<int>(what.size()), what.data());
+    };
+  Render::Interpreter interpreter(options);
+  interpreter.Feed(data);
+
+  if (stats) {
+    const Render::Stats& s = interpreter.stats();
+    std::fprintf(stderr, "commands %zu, skipped %zu, ignored %zu, macrograph calls refused %zu%s\n", s.commands,
+                 s.skipped, s.ignored, s.macroRefused, s.workExhausted ? ", drawing stopped at the work limit" : "");
+  }
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) return Fail(Error("cannot write", "standard output", errno));
+
+  if (!haveOutput) return 0;
+  std::string svg;
+  std::vector<std::uint8_t> png;
+  const void* bytes;
+  std::size_t size;
+  if (format == Format::kSvg) {
+    svg = Render::EncodeSvg(interpreter.picture());
+    bytes = svg.data(), size = svg.size();
+  } else {
+    png = Render::EncodePng(interpreter.picture());
+    bytes = png.data(), size = png.size();
+  }
+  if (output == "-") {
+    if (!WriteAll(STDOUT_FILENO, bytes, size)) return Fail(Error("cannot write", "standard output", errno));
+    return 0;
+  }
+  return WriteFile(output, bytes, size);
+}
