@@ -2,6 +2,7 @@
 // colour is one rectangle behind the rest; every other run of one colour
 // along a row is a rectangle, and a run repeated in the rows below it grows
 // into one taller rectangle.
+#include <array>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -24,8 +25,10 @@ struct Rect {
 }  // namespace
 
 std::string EncodeSvg(const Picture& picture) {
-  std::map<std::uint32_t, std::size_t> counts;
-  for (const std::uint8_t p : picture.pixels) ++counts[Packed(picture.map[p & 15])];
+  std::array<std::size_t, kRegisters> registers{};
+  for (const std::uint8_t p : picture.pixels) ++registers[p & 15];
+  std::map<std::uint32_t, std::size_t> counts;  // registers of one colour count together
+  for (int i = 0; i < kRegisters; ++i) counts[Packed(picture.map[i])] += registers[i];
   std::uint32_t background = 0;
   std::size_t most = 0;
   for (const auto& [colour, n] : counts)
