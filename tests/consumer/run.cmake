@@ -85,9 +85,14 @@ if(STEP STREQUAL "install")
       message(FATAL_ERROR "${header} does not start with the licence line; its first line is: ${first}")
     endif()
   endforeach()
-  # No demo program unless it was asked for.
-  if(NOT INSTALL_DEMOS AND EXISTS "${PREFIX}/bin")
-    message(FATAL_ERROR "demos were installed without VTSEQ_INSTALL_DEMOS")
+  # The tool comes with the library; no demo program unless it was asked for.
+  if(NOT EXISTS "${PREFIX}/bin/vtseq-regis")
+    message(FATAL_ERROR "the install tree lacks bin/vtseq-regis")
+  endif()
+  file(GLOB programs RELATIVE "${PREFIX}/bin" "${PREFIX}/bin/*")
+  list(REMOVE_ITEM programs vtseq-regis)
+  if(NOT INSTALL_DEMOS AND programs)
+    message(FATAL_ERROR "demos were installed without VTSEQ_INSTALL_DEMOS: ${programs}")
   endif()
 
 elseif(STEP STREQUAL "find_package")
