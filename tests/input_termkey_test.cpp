@@ -211,7 +211,7 @@ std::vector<std::string> Inputs() {
     for (const char* at : {"!!", "*5", "\xFF\xFF"})
       inputs.push_back("\033[M" + std::string(1, static_cast<char>(32 + b)) + at);
   }
-  inputs.push_back("\033[M#!!");  // X10 release
+  inputs.emplace_back("\033[M#!!");  // X10 release
   return inputs;
 }
 

@@ -60,13 +60,13 @@ inline std::vector<std::string> DecodeRecords(std::string_view input, const Inpu
   const auto take = [&] {
     while (d.Next(e)) {
       bytes.append(e.bytes);
-      if (e.bytes.empty()) records.push_back("!empty event");
+      if (e.bytes.empty()) records.emplace_back("!empty event");
       if (e.type == Input::Type::PasteText) {
         paste.append(e.bytes);
         inPaste = true;
         continue;
       }
-      if (e.bytes.size() > Input::kMaxSequence) records.push_back("!event longer than the bound");
+      if (e.bytes.size() > Input::kMaxSequence) records.emplace_back("!event longer than the bound");
       if (inPaste) {
         records.push_back("paste|" + paste);
         paste.clear();
@@ -89,7 +89,7 @@ inline std::vector<std::string> DecodeRecords(std::string_view input, const Inpu
     }
     d.Flush();
     take();
-    if (d.Pending()) records.push_back("!pending after a flush");
+    if (d.Pending()) records.emplace_back("!pending after a flush");
   }
   if (inPaste) records.push_back("paste|" + paste);
   return records;
