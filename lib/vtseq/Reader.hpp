@@ -3,13 +3,12 @@
 // input, with time-outs, the ESC-alone decision, window size changes, and
 // queries that ask the terminal something without losing what is typed.
 //
-//   vtseq::VT100::Unbuffered();            // raw mode: every key as it comes
+//   vtseq::Guard::RawMode raw;             // every key as it comes
 //   vtseq::Input::Reader reader;
 //   vtseq::Input::Position at;
 //   if (reader.QueryCursorPosition(at) == vtseq::Input::QueryStatus::kAnswered) { ... at.row, at.col ... }
 //   vtseq::Input::Event event;
 //   while (reader.Next(event, 100) != vtseq::Input::ReadStatus::kEnd) { ... }
-//   vtseq::VT100::Buffered();
 //
 // Next waits for the next event for at most a time-out (0: returns at once
 // when none is ready; negative: waits as long as it takes) and says how it
@@ -43,8 +42,9 @@
 //
 // Standard input need not be a terminal: a pipe or a file is decoded the
 // same way and its end ends the reading (kEnd, after the events before it).
-// On a terminal, switch it to raw mode first (a module's Unbuffered): in
-// line mode keys and answers arrive only with a line end, and are echoed.
+// On a terminal, switch it to raw mode first (Guard::RawMode, or a module's
+// Unbuffered): in line mode keys and answers arrive only with a line end,
+// and are echoed.
 //
 // One reader per program: it alone reads the console's input and takes the
 // size changes. It keeps events that arrive during a query in memory that
