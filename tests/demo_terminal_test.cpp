@@ -26,15 +26,26 @@ struct Size {
 };
 const Size kSizes[] = {{24, 80}, {40, 100}};
 
-std::string Name(const char* demo, Size size) {
-  return std::string(demo) + " on " + std::to_string(size.cols) + "x" + std::to_string(size.rows);
-}
+// A demo run to its end on a pty of the given size with libvterm attached.
+struct DemoRun {
+  DemoRun(const char* demo, Size size)
+      : name(std::string(demo) + " on " + std::to_string(size.cols) + "x" + std::to_string(size.rows)),
+        emulator(size.rows, size.cols),
+        program(DemoPath(demo), size.rows, size.cols) {
+    program.Attach(emulator.vt);
+    ended = program.Finish();
+  }
+  // True when it ended with status 0 and nothing on standard error.
+  bool Clean() const { return ended && program.status == 0 && program.err.empty(); }
+  std::string Outcome() const {
+    return name + (ended ? "" : ": no end") + ", status " + std::to_string(program.status) + ", " + program.err;
+  }
 
-// Runs demo to its end with the emulator attached; false when it did not end.
-bool RunToTheEnd(PtyProgram& program, Emulator& emulator) {
-  program.Attach(emulator.vt);
-  return program.Finish();
-}
+  std::string name;
+  Emulator emulator;
+  PtyProgram program;
+  bool ended = false;
+};
 
 void Feed(Emulator& emulator, const std::string& bytes) { vterm_input_write(emulator.vt, bytes.data(), bytes.size()); }
 
@@ -43,11 +54,10 @@ void Feed(Emulator& emulator, const std::string& bytes) { vterm_input_write(emul
 // the last column; the cursor is back where the closing line left it.
 TEST(DemoLeavesTheTerminal, TabStopsEveryEighthColumn) {
   for (const Size size : kSizes) {
-    const std::string name = Name("demo_vt100_tabs", size);
-    Emulator emulator(size.rows, size.cols);
-    PtyProgram program(DemoPath("demo_vt100_tabs"), size.rows, size.cols);
-    ASSERT_TRUE(RunToTheEnd(program, emulator)) << name;
-    EXPECT_EQ(program.status, 0) << name << ": " << program.err;
+    DemoRun run("demo_vt100_tabs", size);
+    ASSERT_TRUE(run.Clean()) << run.Outcome();
+    const std::string& name = run.name;
+    Emulator& emulator = run.emulator;
     EXPECT_EQ(emulator.CursorRow(), 9) << name;
     EXPECT_EQ(emulator.CursorCol(), 1) << name;
 
@@ -67,11 +77,10 @@ TEST(DemoLeavesTheTerminal, TabStopsEveryEighthColumn) {
 // whole screen: each row then holds the line after its own number.
 TEST(DemoLeavesTheTerminal, WholeScreenScrolls) {
   for (const Size size : kSizes) {
-    const std::string name = Name("demo_vt100_scroll", size);
-    Emulator emulator(size.rows, size.cols);
-    PtyProgram program(DemoPath("demo_vt100_scroll"), size.rows, size.cols);
-    ASSERT_TRUE(RunToTheEnd(program, emulator)) << name;
-    EXPECT_EQ(program.status, 0) << name << ": " << program.err;
+    DemoRun run("demo_vt100_scroll", size);
+    ASSERT_TRUE(run.Clean()) << run.Outcome();
+    const std::string& name = run.name;
+    Emulator& emulator = run.emulator;
     // Each region set homes the cursor, so the last labels are on rows 1 and
     // 2, and the closing line's end leaves the cursor on row 3.
     EXPECT_EQ(emulator.CursorRow(), 3) << name << ": the cursor is where the closing line left it";
@@ -133,11 +142,11 @@ std::string RowText(const Emulator& emulator, int row, int cols) {
 TEST(DemoLeavesTheTerminal, AnswersAreNeitherShownNorLeftUnread) {
   for (const RequestDemo& demo : kRequestDemos) {
     for (const Size size : kSizes) {
-      const std::string name = Name(demo.name, size);
-      Emulator emulator(size.rows, size.cols);
-      PtyProgram program(DemoPath(demo.name), size.rows, size.cols);
-      ASSERT_TRUE(RunToTheEnd(program, emulator)) << name;
-      EXPECT_EQ(program.status, 0) << name << ": " << program.err;
+      DemoRun run(demo.name, size);
+      ASSERT_TRUE(run.Clean()) << run.Outcome();
+      const std::string& name = run.name;
+      const Emulator& emulator = run.emulator;
+      const PtyProgram& program = run.program;
       EXPECT_TRUE(SameAttributes(program.Attributes(), program.Before())) << name << ": modes not restored";
       EXPECT_EQ(program.Unread(), 0) << name << ": answers left for the shell";
       int closingRow = 0;
