@@ -65,6 +65,7 @@ TEST_F(OutputCost, TheCounterSeesAllocations) {
 // than the buffer, the flush points and unbuffered output: no allocation.
 TEST_F(OutputCost, NoHeapAllocationOnTheOutputPath) {
   const std::string big(200000, '.');  // made before counting starts
+  const int other = ::dup(1);          // another descriptor on the same file
   const long seen = AllocationsOf([&] {
     Redraw();
     WriteChar('x');
@@ -105,7 +106,18 @@ TEST_F(OutputCost, NoHeapAllocationOnTheOutputPath) {
     WriteCard(42, 6);
     BufferedMode(1, true);
     Flush();
+
+    // The other targets: a descriptor, a sink, SendNow past the buffer.
+    SetOutputFd(other);
+    Ansi::Position(10, 20);
+    Flush();
+    SetSink([](void*, const char*, std::size_t) noexcept { return 0; }, nullptr);
+    Ansi::Position(10, 20);
+    Flush();
+    SendNow("now", 3);
+    SetOutputFd(1);
   });
+  ::close(other);
   EXPECT_EQ(seen, 0);
 }
 
