@@ -304,6 +304,14 @@ int InRawMode(const std::function<int(Input::Reader&)>& body) {
   return status;
 }
 
+// A child that says it is ready and reports every event until q.
+int ReadyThenEventsUntilQ() {
+  return InRawMode([](Input::Reader& reader) {
+    Report("ready");
+    return ReportEventsUntil(reader, "Char q");
+  });
+}
+
 int AskPositionThenReportEvents(Input::Reader& reader) {
   Ansi::Position(10, 20);
   Input::Position at;
@@ -422,14 +430,7 @@ TEST(ReaderOnEmulator, AnswerSplitAcrossReads) {
 // passed: the [ A typed only after the reader has given the Escape are
 // keys of their own.
 TEST(ReaderOnEmulator, EscapeAloneOrTheStartOfAKey) {
-  PtyProgram program(
-      [] {
-        return InRawMode([](Input::Reader& reader) {
-          Report("ready");
-          return ReportEventsUntil(reader, "Char q");
-        });
-      },
-      24, 80);
+  PtyProgram program(ReadyThenEventsUntilQ, 24, 80);
   ASSERT_TRUE(program.WaitForErr("ready\n")) << program.err;
   program.Type("\x1b");
   std::this_thread::sleep_for(1ms);
@@ -445,14 +446,7 @@ TEST(ReaderOnEmulator, EscapeAloneOrTheStartOfAKey) {
 // A new size set on the pty (which signals SIGWINCH) comes out as one
 // resize event with that size.
 TEST(ReaderOnEmulator, ResizeEvent) {
-  PtyProgram program(
-      [] {
-        return InRawMode([](Input::Reader& reader) {
-          Report("ready");
-          return ReportEventsUntil(reader, "Char q");
-        });
-      },
-      24, 80);
+  PtyProgram program(ReadyThenEventsUntilQ, 24, 80);
   ASSERT_TRUE(program.WaitForErr("ready\n")) << program.err;
   program.Resize(40, 100);
   ASSERT_TRUE(program.WaitForErr("event Resize 40x100\n")) << program.err;
