@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Renders docs/gallery/*.png: what Debian's xterm shows, under Xvfb, for the
-# demos whose effect is visual. Each demo runs once with its output on a pipe
+# demos whose effect is visual, and what vtseq-regis draws for the three
+# ReGIS demos, which xterm does not draw. Each demo runs once with its output on a pipe
 # (vtseq_record); its output is then replayed into a fresh 80x24 xterm one
 # stretch at a time, and the window is pictured after each stretch, that is
 # at each of the demo's pauses and at its end. The cursor report round trip
@@ -33,7 +34,8 @@ replayed=(demo_vt100_rendition demo_vt100_linesize demo_vt100_charset demo_ansi_
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake --preset default
 fi
-cmake --build "$build" --target vtseq_record demo_ansi_cursor_report "${replayed[@]}"
+regis=(demo_regis_house demo_regis_colour demo_regis_macros)
+cmake --build "$build" --target vtseq_record demo_ansi_cursor_report "${replayed[@]}" vtseq-regis "${regis[@]}"
 
 work=$(mktemp -d)
 xvfb_pid=""
@@ -130,3 +132,9 @@ echo "demo_ansi_cursor_report: 1 picture"
 wait_for "$dir/done"
 shoot "$dir" demo_ansi_cursor_report
 stop_xterm
+
+# The ReGIS demos, drawn by the renderer as a VT340 would show them.
+for demo in "${regis[@]}"; do
+  "$build/demos/$demo" | "$build/tools/vtseq-regis" -o "$out/$demo.png"
+  echo "$demo: $demo.png (vtseq-regis)"
+done
