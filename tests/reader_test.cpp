@@ -3,6 +3,7 @@
 // end (the emulator answers the queries, the test types through it).
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <unistd.h>
 #include <vtseq/Ansi.hpp>
 #include <vtseq/Reader.hpp>
@@ -78,24 +79,34 @@ class ReaderOnPipe : public ::testing::Test {
 
 using Events = std::vector<std::string>;
 
+// A pipe and a file are decoded alike, up to their end and no further.
 TEST_F(ReaderOnPipe, DecodesUntilTheEndAndStaysThere) {
-  Send(Bytes("a ESC [ A \"\xc3\xa9\" ESC [ 1 ; 5 C ESC"));
+  const std::string input = Bytes("a ESC [ A \"\xc3\xa9\" ESC [ 1 ; 5 C ESC");
+  Send(input);
   EndInput();
-  Input::Reader reader;
-  std::vector<std::string> got;
-  std::string bytes;
-  Input::Event event;
-  ReadStatus status;
-  while ((status = reader.Next(event)) == ReadStatus::kEvent) {
-    got.push_back(Describe(event));
-    bytes += event.bytes;
+  const int file = ::memfd_create("input", 0);
+  ASSERT_EQ(::write(file, input.data(), input.size()), static_cast<ssize_t>(input.size()));
+  ::lseek(file, 0, SEEK_SET);
+  for (const bool fromFile : {false, true}) {
+    std::optional<Redirect> fileIn;
+    if (fromFile) fileIn.emplace(0, file);
+    Input::Reader reader;
+    std::vector<std::string> got;
+    std::string bytes;
+    Input::Event event;
+    ReadStatus status;
+    while ((status = reader.Next(event)) == ReadStatus::kEvent) {
+      got.push_back(Describe(event));
+      bytes += event.bytes;
+    }
+    // The ESC at the end is Escape at once: no more bytes can come.
+    EXPECT_EQ(got, (Events{"Char a", "Up", "Char U+00E9", "Right Ctrl", "Escape"})) << (fromFile ? "file" : "pipe");
+    EXPECT_EQ(Escape(bytes), Escape(input));
+    EXPECT_EQ(status, ReadStatus::kEnd);
+    EXPECT_EQ(reader.Next(event, 0), ReadStatus::kEnd);
+    EXPECT_EQ(reader.Next(event), ReadStatus::kEnd);
   }
-  // The ESC at the end is Escape at once: no more bytes can come.
-  EXPECT_EQ(got, (Events{"Char a", "Up", "Char U+00E9", "Right Ctrl", "Escape"}));
-  EXPECT_EQ(Escape(bytes), Escape(Bytes("a ESC [ A \"\xc3\xa9\" ESC [ 1 ; 5 C ESC")));
-  EXPECT_EQ(status, ReadStatus::kEnd);
-  EXPECT_EQ(reader.Next(event, 0), ReadStatus::kEnd);
-  EXPECT_EQ(reader.Next(event), ReadStatus::kEnd);
+  ::close(file);
 }
 
 TEST_F(ReaderOnPipe, TimeOutWithNothingThereAndErrorsAreNoKeys) {
