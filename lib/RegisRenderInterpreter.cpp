@@ -192,6 +192,27 @@ struct Interpreter::State {
     }
   }
   void Skipped() { ++stats.skipped; }
+  // The next letter of an option group whose opening parenthesis has been
+  // read, consumed; false at the closing parenthesis (consumed too) or where
+  // the command ends.
+  bool NextInGroup(int& c) {
+    c = PeekPast();
+    if (c == ')') {
+      Advance();
+      return false;
+    }
+    if (c < 0 || c == ';') return false;
+    Advance();
+    return true;
+  }
+  // The next argument of a command, consumed; false at the next command
+  // letter, at ; and, inside a fill, at the fill's closing parenthesis.
+  bool NextArgument(int& c, bool inFill) {
+    c = PeekPast();
+    if (c < 0 || c == ';' || IsLetter(c) || (inFill && c == ')')) return false;
+    Advance();
+    return true;
+  }
 
   void Macrograph() {
     const int c = RawPeek();
@@ -446,26 +467,15 @@ struct Interpreter::State {
   }
 
   static std::optional<Rgb> Letter(int c) {
-    switch (Upper(c)) {
-      case 'D':
-        return FromPercent(0, 0, 0);
-      case 'R':
-        return FromPercent(100, 0, 0);
-      case 'G':
-        return FromPercent(0, 100, 0);
-      case 'B':
-        return FromPercent(0, 0, 100);
-      case 'C':
-        return FromPercent(0, 100, 100);
-      case 'Y':
-        return FromPercent(100, 100, 0);
-      case 'M':
-        return FromPercent(100, 0, 100);
-      case 'W':
-        return FromPercent(100, 100, 100);
-      default:
-        return std::nullopt;
-    }
+    // Dark, the three primaries, their mixtures and white, in percent.
+    static constexpr struct {
+      char letter;
+      int r, g, b;
+    } kLetters[] = {{'D', 0, 0, 0},     {'R', 100, 0, 0},   {'G', 0, 100, 0},   {'B', 0, 0, 100},
+                    {'C', 0, 100, 100}, {'Y', 100, 100, 0}, {'M', 100, 0, 100}, {'W', 100, 100, 100}};
+    for (const auto& l : kLetters)
+      if (l.letter == Upper(c)) return FromPercent(l.r, l.g, l.b);
+    return std::nullopt;
   }
 
   // A colour in parentheses, after the opening one: a letter, RGB
@@ -474,14 +484,7 @@ struct Interpreter::State {
     std::optional<Rgb> letter;
     int h = 0, l = 0, s = 0, r = 0, g = 0, b = 0;
     bool hls = false, rgb = false;
-    for (;;) {
-      const int c = PeekPast();
-      if (c == ')') {
-        Advance();
-        break;
-      }
-      if (c < 0 || c == ';') break;
-      Advance();
+    for (int c; NextInGroup(c);) {
       const int u = Upper(c);
       if (u == 'A') continue;  // the colour part only: the VT340 has one map for both
       double v;
@@ -532,14 +535,7 @@ struct Interpreter::State {
 
   // The options of a write control group, after its opening parenthesis.
   void WriteOptions(WriteControls& w) {
-    for (;;) {
-      const int c = PeekPast();
-      if (c == ')') {
-        Advance();
-        return;
-      }
-      if (c < 0 || c == ';') return;
-      Advance();
+    for (int c; NextInGroup(c);) {
       switch (Upper(c)) {
         case 'I':
           if (const auto r = Register()) w.foreground = *r;
@@ -605,14 +601,7 @@ struct Interpreter::State {
     // The multiplier: P(M n), alone or after the pattern.
     if (Peek() == '(') {
       Advance();
-      for (;;) {
-        const int c = PeekPast();
-        if (c == ')') {
-          Advance();
-          break;
-        }
-        if (c < 0 || c == ';') break;
-        Advance();
+      for (int c; NextInGroup(c);) {
         if (Upper(c) == 'M') {
           w.patternMultiplier = std::clamp(Integer(2), 1, 16);
         } else {
@@ -884,14 +873,7 @@ struct Interpreter::State {
 
   // The options group of P, V or C, after its parenthesis.
   void MotionOptions(char letter) {
-    for (;;) {
-      const int c = PeekPast();
-      if (c == ')') {
-        Advance();
-        return;
-      }
-      if (c < 0 || c == ';') return;
-      Advance();
+    for (int c; NextInGroup(c);) {
       const int u = Upper(c);
       if (u == 'W' && PeekPast() == '(') {
         Advance();
@@ -937,16 +919,7 @@ struct Interpreter::State {
 
   // The arguments of P, V or C up to the next command letter.
   void Motion(char letter, bool inFill) {
-    for (;;) {
-      const int c = PeekPast();
-      if (c < 0 || c == ';' || IsLetter(c)) return;
-      if (c == ')') {
-        if (inFill) return;
-        Advance();
-        Skipped();
-        continue;
-      }
-      Advance();
+    for (int c; NextArgument(c, inFill);) {
       if (c == '(') {
         MotionOptions(letter);
       } else if (c == '[') {
@@ -987,10 +960,7 @@ struct Interpreter::State {
 
   // S: screen controls.
   void ScreenCommand(bool inFill) {
-    for (;;) {
-      const int c = PeekPast();
-      if (c < 0 || c == ';' || IsLetter(c) || (inFill && c == ')')) return;
-      Advance();
+    for (int c; NextArgument(c, inFill);) {
       if (c == '(') {
         ScreenOptions();
       } else if (c == '[') {
@@ -1015,14 +985,7 @@ struct Interpreter::State {
   }
 
   void ScreenOptions() {
-    for (;;) {
-      const int c = PeekPast();
-      if (c == ')') {
-        Advance();
-        return;
-      }
-      if (c < 0 || c == ';') return;
-      Advance();
+    for (int c; NextInGroup(c);) {
       switch (Upper(c)) {
         case 'E':
           canvas.Erase();
@@ -1117,10 +1080,7 @@ struct Interpreter::State {
 
   // W: write controls.
   void WriteCommand(bool inFill) {
-    for (;;) {
-      const int c = PeekPast();
-      if (c < 0 || c == ';' || IsLetter(c) || (inFill && c == ')')) return;
-      Advance();
+    for (int c; NextArgument(c, inFill);) {
       if (c == '(') {
         if (inFill) {
           TemporaryWrite();
@@ -1195,10 +1155,7 @@ struct Interpreter::State {
 
   // T: text.
   void TextCommand(bool inFill) {
-    for (;;) {
-      const int c = PeekPast();
-      if (c < 0 || c == ';' || IsLetter(c) || (inFill && c == ')')) return;
-      Advance();
+    for (int c; NextArgument(c, inFill);) {
       if (c == '(') {
         TextOptions();
       } else if (c == '\'' || c == '"') {
@@ -1230,14 +1187,7 @@ struct Interpreter::State {
 
   void TextOptions() {
     bool direction = false;
-    for (;;) {
-      const int c = PeekPast();
-      if (c == ')') {
-        Advance();
-        return;
-      }
-      if (c < 0 || c == ';') return;
-      Advance();
+    for (int c; NextInGroup(c);) {
       switch (Upper(c)) {
         case 'S':
           if (PeekPast() == '[') {
@@ -1457,6 +1407,8 @@ struct Interpreter::State {
         if (inPos + 1 < input.size() && input[inPos + 1] == 'P') {
           inPos += 2;
           Introducer();
+        } else if (inPos + 1 < input.size() && input[inPos + 1] == '\x1b') {
+          ++inPos;  // ESC ESC: the second may start a string
         } else {
           inPos += 2;  // another escape sequence: its first byte after ESC goes, the rest is text
         }

@@ -412,6 +412,7 @@ TEST(RegisRender, DeviceControlString) {
       {"p resumes the command", "\x1bP1pP[10,10]V\x1b\\text\x1bPp[20,20]\x1b\\", true},
       {"0p resumes too", "\x1bP1pP[10,10]V\x1b\\\x1bP0p[20,20]\x1b\\", true},
       {"1p starts a new command", "\x1bP1pP[10,10]V\x1b\\\x1bP1p[20,20]\x1b\\", false},
+      {"ESC before the introducer", "\x1b\x1bP1pP[10,10]V[20,20]\x1b\\", true},
       {"CAN ends the string", "\x1bP1pP[10,10]\x18V[20,20]", false},
       {"another DCS is skipped", "\x1bPqP[10,10]V[20,20]\x1b\\", false},
       {"blanks, line ends and commas between arguments", "\x1bP1p P [10, 10]\r\n v , [20,20] \x1b\\", true},
