@@ -141,13 +141,13 @@ void Canvas::Shade(int x, int y, const WriteControls& w) {
     if (y < 0 || y >= kHeight || std::max(x, w.shadeRef) < 0 || std::min(x, w.shadeRef) >= kWidth) return;
     const int from = std::clamp(std::min(x, w.shadeRef), 0, kWidth - 1);
     const int to = std::clamp(std::max(x, w.shadeRef), 0, kWidth - 1);
-    if (!Spend(static_cast<std::size_t>(to - from) + 1)) return;
+    if (!Spend(static_cast<std::size_t>(to) - static_cast<std::size_t>(from) + 1)) return;
     for (int px = from; px <= to; ++px) Write(px, y, bitAt(px, y), w);
   } else {
     if (x < 0 || x >= kWidth || std::max(y, w.shadeRef) < 0 || std::min(y, w.shadeRef) >= kHeight) return;
     const int from = std::clamp(std::min(y, w.shadeRef), 0, kHeight - 1);
     const int to = std::clamp(std::max(y, w.shadeRef), 0, kHeight - 1);
-    if (!Spend(static_cast<std::size_t>(to - from) + 1)) return;
+    if (!Spend(static_cast<std::size_t>(to) - static_cast<std::size_t>(from) + 1)) return;
     for (int py = from; py <= to; ++py) Write(x, py, bitAt(x, py), w);
   }
 }
@@ -250,7 +250,7 @@ void Canvas::FillPolygon(std::span<const Point> vertices, const WriteControls& w
       const int from = std::max(0, static_cast<int>(std::ceil(crossings[i])));
       const int to = std::min(kWidth - 1, static_cast<int>(std::floor(crossings[i + 1])));
       if (to < from) continue;
-      if (!Spend(static_cast<std::size_t>(to - from) + 1)) return;
+      if (!Spend(static_cast<std::size_t>(to) - static_cast<std::size_t>(from) + 1)) return;
       for (int x = from; x <= to; ++x) Write(x, y, bit(x, y), fill);
     }
   }
