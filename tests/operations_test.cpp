@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <fstream>
 #include <ostream>
-#include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bytes.hpp"
@@ -28,14 +28,18 @@ std::vector<std::string> DeclaredOperations(const std::string& path) {
   std::ifstream file(path);
   std::vector<std::string> names;
   if (!file) return names;
-  static const std::regex kDeclaration(R"(^(?:inline )?void (\w+)\()");
   bool inDetail = false;
   std::string line;
   while (std::getline(file, line)) {
     if (line.rfind("namespace detail {", 0) == 0) inDetail = true;
     if (line.rfind("}  // namespace detail", 0) == 0) inDetail = false;
-    std::smatch m;
-    if (!inDetail && std::regex_search(line, m, kDeclaration)) names.push_back(m[1]);
+    if (inDetail) continue;
+    std::string_view rest = line;
+    if (rest.starts_with("inline ")) rest.remove_prefix(7);
+    if (!rest.starts_with("void ")) continue;
+    rest.remove_prefix(5);
+    const std::size_t name = rest.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_");
+    if (name != 0 && name != std::string_view::npos && rest[name] == '(') names.emplace_back(rest.substr(0, name));
   }
   return names;
 }

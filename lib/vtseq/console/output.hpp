@@ -314,7 +314,8 @@ class Sequence {
   }
 
  private:
-  [[no_unique_address]] detail::CallCheck check_;  // first: in before the fill level is read, out after it settles
+  [[no_unique_address,
+    maybe_unused]] detail::CallCheck check_;  // first: in before the fill level is read, out after it settles
   std::size_t start_;
   std::size_t at_;
 };
