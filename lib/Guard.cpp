@@ -3,6 +3,9 @@
 #include <vtseq/VT100.hpp>
 #include <vtseq/console.hpp>
 
+#include <cstddef>
+#include <iterator>
+
 namespace vtseq::Guard {
 
 namespace {
@@ -18,27 +21,44 @@ void DragsOff() { console::WriteSequence("\x1b[?1006l\x1b[?1002l"); }
 void MotionOn() { console::WriteSequence("\x1b[?1003h\x1b[?1006h"); }
 void MotionOff() { console::WriteSequence("\x1b[?1006l\x1b[?1003l"); }
 
-}  // namespace
+struct OnOff {
+  void (*on)();
+  void (*off)();
+};
 
-AltScreen::AltScreen() noexcept { mode_.Switch(Ansi::AltBufferOn, Ansi::AltBufferOff); }
-HiddenCursor::HiddenCursor() noexcept { mode_.Switch(Ansi::CursorInvisible, Ansi::CursorVisible); }
-BracketedPaste::BracketedPaste() noexcept { mode_.Switch(PasteOn, PasteOff); }
-FocusEvents::FocusEvents() noexcept { mode_.Switch(FocusOn, FocusOff); }
-AppCursorKeys::AppCursorKeys() noexcept { mode_.Switch(VT100::SetAppCursorKeys, VT100::SetCursorKeys); }
-AppKeypad::AppKeypad() noexcept { mode_.Switch(VT100::SetAltKeypad, VT100::SetNumKeypad); }
+// By detail::Sequence, in its order.
+constexpr OnOff kSequences[] = {
+    {Ansi::AltBufferOn, Ansi::AltBufferOff},
+    {Ansi::CursorInvisible, Ansi::CursorVisible},
+    {PasteOn, PasteOff},
+    {FocusOn, FocusOff},
+    {VT100::SetAppCursorKeys, VT100::SetCursorKeys},
+    {VT100::SetAltKeypad, VT100::SetNumKeypad},
+    {ClicksOn, ClicksOff},
+    {DragsOn, DragsOff},
+    {MotionOn, MotionOff},
+};
+static_assert(std::size(kSequences) == static_cast<std::size_t>(detail::Sequence::MouseMotion) + 1);
 
-Mouse::Mouse(MouseTracking tracking) noexcept {
+detail::Sequence ForTracking(MouseTracking tracking) noexcept {
   switch (tracking) {
     case MouseTracking::Clicks:
-      mode_.Switch(ClicksOn, ClicksOff);
-      break;
+      return detail::Sequence::MouseClicks;
     case MouseTracking::Drags:
-      mode_.Switch(DragsOn, DragsOff);
-      break;
+      return detail::Sequence::MouseDrags;
     case MouseTracking::Motion:
-      mode_.Switch(MotionOn, MotionOff);
       break;
   }
+  return detail::Sequence::MouseMotion;
 }
+
+}  // namespace
+
+detail::SequenceSwitch::SequenceSwitch(Sequence which) noexcept {
+  const OnOff& s = kSequences[static_cast<std::size_t>(which)];
+  mode_.Switch(s.on, s.off);
+}
+
+Mouse::Mouse(MouseTracking tracking) noexcept : SequenceSwitch(ForTracking(tracking)) {}
 
 }  // namespace vtseq::Guard

@@ -39,74 +39,57 @@ class RawMode {
   console::RawModeSwitch switch_;
 };
 
-// The modes switched by a sequence: each guard holds one console::ModeSwitch.
+namespace detail {
+
+// The modes switched on by writing a sequence and put back by writing
+// another; the bytes of each are kept in one table beside the guards.
+enum class Sequence : unsigned char {
+  AltScreen,
+  HiddenCursor,
+  BracketedPaste,
+  FocusEvents,
+  AppCursorKeys,
+  AppKeypad,
+  MouseClicks,
+  MouseDrags,
+  MouseMotion,
+};
+
+// One console::ModeSwitch, switched on with a sequence's bytes when made and
+// put back when destroyed: what every guard below is.
+class SequenceSwitch {
+ public:
+  explicit SequenceSwitch(Sequence which) noexcept;
+  SequenceSwitch(const SequenceSwitch&) = delete;
+  SequenceSwitch& operator=(const SequenceSwitch&) = delete;
+
+ private:
+  console::ModeSwitch mode_;
+};
+
+}  // namespace detail
+
+// A guard for one mode switched by a sequence; the names below are the ones
+// to use.
+template <detail::Sequence Which>
+class SequenceGuard : detail::SequenceSwitch {
+ public:
+  SequenceGuard() noexcept : SequenceSwitch(Which) {}
+};
 
 // The alternate screen, with the cursor saved (CSI ? 1049 h, back with
 // CSI ? 1049 l).
-class AltScreen {
- public:
-  AltScreen() noexcept;
-  AltScreen(const AltScreen&) = delete;
-  AltScreen& operator=(const AltScreen&) = delete;
-
- private:
-  console::ModeSwitch mode_;
-};
-
+using AltScreen = SequenceGuard<detail::Sequence::AltScreen>;
 // The cursor hidden (CSI ? 25 l, back with CSI ? 25 h).
-class HiddenCursor {
- public:
-  HiddenCursor() noexcept;
-  HiddenCursor(const HiddenCursor&) = delete;
-  HiddenCursor& operator=(const HiddenCursor&) = delete;
-
- private:
-  console::ModeSwitch mode_;
-};
-
+using HiddenCursor = SequenceGuard<detail::Sequence::HiddenCursor>;
 // Bracketed paste (CSI ? 2004 h / l).
-class BracketedPaste {
- public:
-  BracketedPaste() noexcept;
-  BracketedPaste(const BracketedPaste&) = delete;
-  BracketedPaste& operator=(const BracketedPaste&) = delete;
-
- private:
-  console::ModeSwitch mode_;
-};
-
+using BracketedPaste = SequenceGuard<detail::Sequence::BracketedPaste>;
 // Focus in and out reported (CSI ? 1004 h / l).
-class FocusEvents {
- public:
-  FocusEvents() noexcept;
-  FocusEvents(const FocusEvents&) = delete;
-  FocusEvents& operator=(const FocusEvents&) = delete;
-
- private:
-  console::ModeSwitch mode_;
-};
-
+using FocusEvents = SequenceGuard<detail::Sequence::FocusEvents>;
 // Application cursor keys (DECCKM: CSI ? 1 h / l).
-class AppCursorKeys {
- public:
-  AppCursorKeys() noexcept;
-  AppCursorKeys(const AppCursorKeys&) = delete;
-  AppCursorKeys& operator=(const AppCursorKeys&) = delete;
-
- private:
-  console::ModeSwitch mode_;
-};
-
+using AppCursorKeys = SequenceGuard<detail::Sequence::AppCursorKeys>;
 // Application keypad (DECKPAM ESC =, back with DECKPNM ESC >).
-class AppKeypad {
- public:
-  AppKeypad() noexcept;
-  AppKeypad(const AppKeypad&) = delete;
-  AppKeypad& operator=(const AppKeypad&) = delete;
-
- private:
-  console::ModeSwitch mode_;
-};
+using AppKeypad = SequenceGuard<detail::Sequence::AppKeypad>;
 
 // Mouse reporting in SGR form (1006): which events are reported.
 enum class MouseTracking {
@@ -117,14 +100,9 @@ enum class MouseTracking {
 
 // Mouse reporting: CSI ? {1000|1002|1003} h CSI ? 1006 h, put back with
 // CSI ? 1006 l CSI ? {1000|1002|1003} l.
-class Mouse {
+class Mouse : detail::SequenceSwitch {
  public:
   explicit Mouse(MouseTracking tracking) noexcept;
-  Mouse(const Mouse&) = delete;
-  Mouse& operator=(const Mouse&) = delete;
-
- private:
-  console::ModeSwitch mode_;
 };
 
 }  // namespace vtseq::Guard
