@@ -1,10 +1,12 @@
-// Holds mode guards, nested, and leaves them by the way its argument names:
+// Holds mode guards, nested, writes "ready", waits for a key (or a signal,
+// or Ctrl-Z) and then leaves them by the way its argument names:
 //   scope   the guards go out of scope, then the program returns
 //   exit    std::exit while they are held
 //   throw   an exception escapes main while they are held
-//   wait    "ready", then it waits for input (a signal, Ctrl-Z, a key)
-// The guards: raw mode, then the alternate screen, the hidden cursor and
-// mouse reporting of drags, with a second hidden-cursor guard inside them.
+// The guards: raw mode, then the alternate screen, the hidden cursor, mouse
+// reporting of drags, bracketed paste, focus events, application cursor
+// keys and the application keypad, with a second hidden-cursor guard inside
+// them.
 #include <vtseq/Guard.hpp>
 #include <vtseq/console.hpp>
 
@@ -22,17 +24,19 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
     Guard::AltScreen alt;
     Guard::HiddenCursor hidden;
     Guard::Mouse mouse(Guard::MouseTracking::Drags);
+    Guard::BracketedPaste paste;
+    Guard::FocusEvents focus;
+    Guard::AppCursorKeys cursorKeys;
+    Guard::AppKeypad keypad;
     {
       Guard::HiddenCursor again;  // already held: writes nothing
     }
     console::WriteString("ready");
     console::Flush();
+    char c;
+    console::Read(c);
     if (std::strcmp(how, "exit") == 0) std::exit(3);
     if (std::strcmp(how, "throw") == 0) throw std::runtime_error("escaped");
-    if (std::strcmp(how, "wait") == 0) {
-      char c;
-      console::Read(c);
-    }
   }
   console::WriteString("done");
   return 0;

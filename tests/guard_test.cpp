@@ -14,51 +14,74 @@
 namespace vtseq::test {
 namespace {
 
-// Switched in this order: alternate screen, hidden cursor, mouse drags.
-const std::string kOn = Bytes("CSI ? 1 0 4 9 h CSI ? 2 5 l CSI ? 1 0 0 2 h CSI ? 1 0 0 6 h");
+// Switched in this order: alternate screen, hidden cursor, mouse drags,
+// bracketed paste, focus events, application cursor keys and keypad.
+const std::string kOn = Bytes(
+    "CSI ? 1 0 4 9 h CSI ? 2 5 l CSI ? 1 0 0 2 h CSI ? 1 0 0 6 h CSI ? 2 0 0 4 h CSI ? 1 0 0 4 h"
+    " CSI ? 1 h ESC =");
 // Put back the other way round.
-const std::string kOff = Bytes("CSI ? 1 0 0 6 l CSI ? 1 0 0 2 l CSI ? 2 5 h CSI ? 1 0 4 9 l");
+const std::string kOff = Bytes(
+    "ESC > CSI ? 1 l CSI ? 1 0 0 4 l CSI ? 2 0 0 4 l CSI ? 1 0 0 6 l CSI ? 1 0 0 2 l CSI ? 2 5 h"
+    " CSI ? 1 0 4 9 l");
 
+// The modes as the emulator shows them: its properties where it has one,
+// else what it sends (paste marks, focus reports, the Up key, the keypad's 0).
 struct Modes {
   bool alt, cursorVisible;
   int mouse;
+  std::string paste, focus, up, keypad0;
 };
 
-Modes Read(const Emulator& e) { return {e.altScreen, e.cursorVisible, e.mouse}; }
+Modes Read(Emulator& e) {
+  return {e.altScreen,         e.cursorVisible,      e.mouse, e.PasteMarks(), e.FocusInOut(),
+          e.Key(VTERM_KEY_UP), e.Key(VTERM_KEY_KP_0)};
+}
 
 void ExpectOn(const Modes& m, const char* when) {
   EXPECT_TRUE(m.alt) << when;
   EXPECT_FALSE(m.cursorVisible) << when;
   EXPECT_EQ(m.mouse, VTERM_PROP_MOUSE_DRAG) << when;
+  EXPECT_EQ(Escape(m.paste), Escape(Bytes("CSI 2 0 0 ~ CSI 2 0 1 ~"))) << when;
+  EXPECT_EQ(Escape(m.focus), Escape(Bytes("CSI I CSI O"))) << when;
+  EXPECT_EQ(Escape(m.up), Escape(Bytes("ESC O A"))) << when;
+  EXPECT_EQ(Escape(m.keypad0), Escape(Bytes("ESC O p"))) << when;
 }
 
 void ExpectOff(const Modes& m, const char* when) {
   EXPECT_FALSE(m.alt) << when;
   EXPECT_TRUE(m.cursorVisible) << when;
   EXPECT_EQ(m.mouse, VTERM_PROP_MOUSE_NONE) << when;
+  EXPECT_EQ(Escape(m.paste), "") << when;
+  EXPECT_EQ(Escape(m.focus), "") << when;
+  EXPECT_EQ(Escape(m.up), Escape(Bytes("CSI A"))) << when;
+  EXPECT_EQ(Escape(m.keypad0), "0") << when;
 }
 
 TEST(Guards, EveryWayOutPutsTheModesBackInReverseOrder) {
   struct Case {
     const char* name;
     const char* arg;
-    int sig;             // sent once "ready" has arrived, or 0
+    int sig;             // sent once "ready" has arrived, or 0 for a key
     int status, signal;  // how the program ends
     const char* after;   // what follows the modes put back
   } const cases[] = {
       {"scope exit", "scope", 0, 0, 0, "done"},
       {"exit()", "exit", 0, 3, 0, ""},
       {"escaping exception", "throw", 0, -1, SIGABRT, ""},
-      {"SIGINT", "wait", SIGINT, -1, SIGINT, ""},
-      {"SIGTERM", "wait", SIGTERM, -1, SIGTERM, ""},
-      {"SIGHUP", "wait", SIGHUP, -1, SIGHUP, ""},
+      {"SIGINT", "scope", SIGINT, -1, SIGINT, ""},
+      {"SIGTERM", "scope", SIGTERM, -1, SIGTERM, ""},
+      {"SIGHUP", "scope", SIGHUP, -1, SIGHUP, ""},
   };
   for (const Case& c : cases) {
     Emulator emulator(24, 80);
     PtyProgram program(VTSEQ_GUARD_PROBE, 24, 80, {c.arg});
     program.Watch(emulator.vt);
     ASSERT_TRUE(program.WaitFor("ready")) << c.name << ": " << Escape(program.Out());
-    if (c.sig != 0) program.Signal(c.sig);
+    ExpectOn(Read(emulator), c.name);
+    if (c.sig != 0)
+      program.Signal(c.sig);
+    else
+      program.Type("x");
     ASSERT_TRUE(program.Finish()) << c.name;
     EXPECT_EQ(program.status, c.status) << c.name;
     EXPECT_EQ(program.signal, c.signal) << c.name;
@@ -75,7 +98,7 @@ TEST(Guards, StopPutsTheModesBackAndContinueSwitchesThemAgain) {
   Emulator emulator(24, 80);
   PtyMode asAJob;
   asAJob.ownGroup = true;
-  PtyProgram program(VTSEQ_GUARD_PROBE, 24, 80, {"wait"}, asAJob);
+  PtyProgram program(VTSEQ_GUARD_PROBE, 24, 80, {"scope"}, asAJob);
   program.Watch(emulator.vt);
   ASSERT_TRUE(program.WaitFor("ready")) << Escape(program.Out());
   ExpectOn(Read(emulator), "before the stop");

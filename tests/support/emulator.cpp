@@ -212,20 +212,35 @@ void Collect(const char* bytes, std::size_t length, void* into) {
 
 }  // namespace
 
-std::string Emulator::Key(VTermKey key) {
+template <class Act>
+std::string Emulator::Sent(Act act) {
   std::string got;
   vterm_output_set_callback(vt, Collect, &got);
-  vterm_keyboard_key(vt, key, VTERM_MOD_NONE);
+  act();
   vterm_output_set_callback(vt, answers_, answersTo_);
   return got;
 }
 
+std::string Emulator::Key(VTermKey key) {
+  return Sent([&] { vterm_keyboard_key(vt, key, VTERM_MOD_NONE); });
+}
+
 std::string Emulator::Ask(std::string_view request) {
-  std::string got;
-  vterm_output_set_callback(vt, Collect, &got);
-  vterm_input_write(vt, request.data(), request.size());
-  vterm_output_set_callback(vt, answers_, answersTo_);
-  return got;
+  return Sent([&] { vterm_input_write(vt, request.data(), request.size()); });
+}
+
+std::string Emulator::PasteMarks() {
+  return Sent([&] {
+    vterm_keyboard_start_paste(vt);
+    vterm_keyboard_end_paste(vt);
+  });
+}
+
+std::string Emulator::FocusInOut() {
+  return Sent([&] {
+    vterm_state_focus_in(vterm_obtain_state(vt));
+    vterm_state_focus_out(vterm_obtain_state(vt));
+  });
 }
 
 int Emulator::DecMode(unsigned mode) {

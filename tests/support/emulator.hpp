@@ -131,6 +131,11 @@ struct Emulator {
   // it; for a program watched, not attached.
   std::string Key(VTermKey key);
   std::string Ask(std::string_view request);
+  // What the terminal sends around a paste (nothing of its own unless the
+  // program asked for bracketed paste), and on gaining then losing the
+  // focus (nothing unless the program asked for focus reports).
+  std::string PasteMarks();
+  std::string FocusInOut();
   // The state of DEC private mode `mode` as the emulator reports it to a
   // DECRQM (CSI ? mode $ p): 1 set, 2 reset, 0 not recognised; -1 for no
   // well-formed report.
@@ -147,6 +152,9 @@ struct Emulator {
  private:
   friend class PtyProgram;
   static int SetTermProp(VTermProp prop, VTermValue* value, void* self);
+  // What the emulator sends while act runs, taken from its answers.
+  template <class Act>
+  std::string Sent(Act act);
   VTermScreenCallbacks callbacks_{};
   // Where the emulator's answers go outside Key and Ask.
   VTermOutputCallback* answers_ = nullptr;
