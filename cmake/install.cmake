@@ -1,7 +1,8 @@
-# Install rules: the static library and its headers under include/vtseq/, a
-# CMake package (find_package(vtseq) gives the target vtseq::vtseq), a
-# pkg-config file and the licence. Both package files are relocatable: the
-# install tree can be moved or installed with --prefix after configuring.
+# Install rules: the library (libvtseq.a, or libvtseq.so with its soname
+# links) and its headers under include/vtseq/, a CMake package
+# (find_package(vtseq) gives the target vtseq::vtseq), a pkg-config file and
+# the licence. Both package files are relocatable: the install tree can be
+# moved or installed with --prefix after configuring.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -10,6 +11,7 @@ set(VTSEQ_CMAKE_DIR "${CMAKE_INSTALL_LIBDIR}/cmake/vtseq")
 install(TARGETS vtseq
   EXPORT vtseqTargets
   ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}"
+  LIBRARY DESTINATION "${CMAKE_INSTALL_LIBDIR}"
   FILE_SET HEADERS DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}"
 )
 install(EXPORT vtseqTargets

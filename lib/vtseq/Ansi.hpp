@@ -237,8 +237,8 @@ inline void StartLog() { detail::CSI("5i"); }    // MC 5: printer controller on
 
 // ---- Raw-mode switch of this module (see console::RawModeSwitch) -----------
 
-void Unbuffered();
-void Buffered();
+VTSEQ_EXPORT void Unbuffered();
+VTSEQ_EXPORT void Buffered();
 
 }  // namespace vtseq::Ansi
 

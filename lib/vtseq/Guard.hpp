@@ -57,7 +57,7 @@ enum class Sequence : unsigned char {
 
 // One console::ModeSwitch, switched on with a sequence's bytes when made and
 // put back when destroyed: what every guard below is.
-class SequenceSwitch {
+class VTSEQ_EXPORT SequenceSwitch {
  public:
   explicit SequenceSwitch(Sequence which) noexcept;
   SequenceSwitch(const SequenceSwitch&) = delete;

@@ -221,9 +221,9 @@ struct Event {
 };
 
 // A name for a key, for messages ("Up", "F5", "KP7", "Char").
-std::string_view KeyName(Key key) noexcept;
+VTSEQ_EXPORT std::string_view KeyName(Key key) noexcept;
 
-class Decoder {
+class VTSEQ_EXPORT Decoder {
  public:
   // Bytes to decode. The decoder keeps a view of them, not a copy: they must
   // stay as they are until Next returns false. Feed only after Next has

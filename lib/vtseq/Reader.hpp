@@ -95,7 +95,7 @@ enum class ModeState : std::uint8_t {
   kPermanentlyReset = 4,
 };
 
-class Reader {
+class VTSEQ_EXPORT Reader {
  public:
   static constexpr int kDefaultEscapeDelayMs = 25;
   static constexpr int kDefaultQueryTimeoutMs = 1000;

@@ -125,7 +125,7 @@ inline void FillTriangle(std::uint32_t x2, std::uint32_t y2, std::uint32_t x3, s
 // without apostrophes is written unchanged. Other characters are not
 // converted: a control character such as ESC still ends the device control
 // string on the terminal, so the text should be printable.
-void TextOut(std::span<const char> text);
+VTSEQ_EXPORT void TextOut(std::span<const char> text);
 inline void TextSize(std::uint32_t size) { detail::Command('T', "(S", size, ')'); }
 inline void TextSizeWH(std::uint32_t width, std::uint32_t height) {
   detail::Command('T', "(S", detail::Pair{width, height}, ')');
@@ -179,8 +179,8 @@ inline void ReportPosition() { detail::Command('R', "(P)"); }
 inline void ReportError() { detail::Command('R', "(E)"); }
 
 // Raw-mode switch of this module (see console::RawModeSwitch).
-void Unbuffered();
-void Buffered();
+VTSEQ_EXPORT void Unbuffered();
+VTSEQ_EXPORT void Buffered();
 
 }  // namespace vtseq::Regis
 

@@ -104,11 +104,11 @@ struct Rgb {
 
 // A register's colour from the manual's percentages (0 to 100, rounded to
 // 0..255), and from HLS on DEC's hue circle (0 blue, 120 red, 240 green).
-Rgb FromPercent(int red, int green, int blue);
-Rgb FromHls(int hue, int lightness, int saturation);
+VTSEQ_EXPORT Rgb FromPercent(int red, int green, int blue);
+VTSEQ_EXPORT Rgb FromHls(int hue, int lightness, int saturation);
 
 // The VT340's colour map at power-up (the manual's default colour map).
-std::array<Rgb, kRegisters> DefaultMap();
+VTSEQ_EXPORT std::array<Rgb, kRegisters> DefaultMap();
 
 // The screen: one colour register per pixel, row by row from the top left,
 // and the colour map in force. As on the VT340, redefining a register
@@ -141,7 +141,7 @@ struct Options {
 // The state of one terminal: picture, registers, write and text controls,
 // position, macrographs. Feed may be called many times; the state carries
 // over (a command cut between two calls is closed at the end of the first).
-class Interpreter {
+class VTSEQ_EXPORT Interpreter {
  public:
   explicit Interpreter(Options options = {});
   ~Interpreter();
@@ -159,16 +159,16 @@ class Interpreter {
 };
 
 // Feeds bytes to a fresh interpreter and returns its picture.
-Picture Render(std::string_view bytes, const Options& options = {});
+VTSEQ_EXPORT Picture Render(std::string_view bytes, const Options& options = {});
 
 // PNG: an 800 x 480 image with a 16-entry palette (the colour map) and 4 bits
 // per pixel, compressed with deflate (fixed Huffman codes) or, with
 // compress = false, in stored blocks.
-std::vector<std::uint8_t> EncodePng(const Picture& picture, bool compress = true);
+VTSEQ_EXPORT std::vector<std::uint8_t> EncodePng(const Picture& picture, bool compress = true);
 
 // SVG: the same pixels as rectangles (runs of one colour, rows of equal runs
 // merged), so that the SVG shows exactly what the PNG shows.
-std::string EncodeSvg(const Picture& picture);
+VTSEQ_EXPORT std::string EncodeSvg(const Picture& picture);
 
 }  // namespace vtseq::RegisRender
 

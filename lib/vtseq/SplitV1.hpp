@@ -36,14 +36,14 @@ using Structure = std::array<FieldRec, kRecords>;
 //   trimMode, allTrimMode  drop separators at both ends
 //   ltrim / rtrim          drop separators at the start / at the end
 //   noDupMode, allTrimMode collapse each run of separators into one
-inline constinit bool trimMode = false;
-inline constinit bool ltrim = false;
-inline constinit bool rtrim = false;
-inline constinit bool noDupMode = false;
-inline constinit bool allTrimMode = false;
+VTSEQ_EXPORT inline constinit bool trimMode = false;
+VTSEQ_EXPORT inline constinit bool ltrim = false;
+VTSEQ_EXPORT inline constinit bool rtrim = false;
+VTSEQ_EXPORT inline constinit bool noDupMode = false;
+VTSEQ_EXPORT inline constinit bool allTrimMode = false;
 
 // Record i gets number i and the empty text, for i = 0 to 20.
-void InitStructure(Structure& table) noexcept;
+VTSEQ_EXPORT void InitStructure(Structure& table) noexcept;
 
 // Splits line's text on sep into table after the mode steps; line itself is
 // never changed. With k separators left after the mode steps, records 0 to k
@@ -53,14 +53,14 @@ void InitStructure(Structure& table) noexcept;
 // a field are left alone. A line with more than 21 fields keeps the first 21
 // and drops the rest. An empty text (also one the modes empty) changes no
 // record but marks records 1 to 20 vacant.
-void SplitStr(std::span<const char> line, char sep, Structure& table) noexcept;
+VTSEQ_EXPORT void SplitStr(std::span<const char> line, char sep, Structure& table) noexcept;
 
 // Remove every c at the start / at the end of s.
-void Ltrim(std::span<char> s, char c) noexcept;
-void Rtrim(std::span<char> s, char c) noexcept;
+VTSEQ_EXPORT void Ltrim(std::span<char> s, char c) noexcept;
+VTSEQ_EXPORT void Rtrim(std::span<char> s, char c) noexcept;
 
 // Replaces each run of two or more c in s by a single c.
-void removeDuplicate(std::span<char> s, char c) noexcept;
+VTSEQ_EXPORT void removeDuplicate(std::span<char> s, char c) noexcept;
 
 }  // namespace vtseq::SplitV1
 

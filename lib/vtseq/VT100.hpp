@@ -144,8 +144,8 @@ inline void TestPowerRepeat() { detail::CSI("2;9y"); }  // DECTST
 inline void TestLoopRepeat() { detail::CSI("2;10y"); }  // DECTST
 
 // Raw-mode switch of this module (see console::RawModeSwitch).
-void Unbuffered();
-void Buffered();
+VTSEQ_EXPORT void Unbuffered();
+VTSEQ_EXPORT void Buffered();
 
 }  // namespace vtseq::VT100
 

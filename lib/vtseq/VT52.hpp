@@ -75,8 +75,8 @@ inline void Identify() { detail::Esc('Z'); }
 inline void IdentifyResponse() { detail::Esc('/', 'Z'); }  // what a VT52 answers
 
 // Raw-mode switch of this module (see console::RawModeSwitch).
-void Unbuffered();
-void Buffered();
+VTSEQ_EXPORT void Unbuffered();
+VTSEQ_EXPORT void Buffered();
 
 }  // namespace vtseq::VT52
 

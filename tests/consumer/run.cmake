@@ -7,6 +7,11 @@
 # STEP add_subdirectory  VTSEQ_SOURCE_DIR, WORK_DIR: the consumer in add_subdirectory/
 # STEP pkg-config        PREFIX, WORK_DIR: main.cpp compiled with pkg-config's flags
 # STEP old-standard      PREFIX, WORK_DIR: every installed header included in C++17
+# STEP plugin            PREFIX, WORK_DIR, NM: a shared module of plugin/ linking
+#                        vtseq, loaded by a host program
+# STEP shared            VTSEQ_SOURCE_DIR, WORK_DIR, NM, READELF: libvtseq.so
+#                        built and installed, then the find_package consumer
+#                        linked with it
 #
 # The consumers are built with the compiler, flags and build type of the tree
 # under test (CXX, CXX_FLAGS, LINKER_FLAGS, BUILD_TYPE, GENERATOR,
@@ -56,7 +61,7 @@ if(STEP STREQUAL "install")
   endforeach()
   # The library directory's name depends on the platform (lib, lib64, ...).
   file(GLOB_RECURSE all LIST_DIRECTORIES false RELATIVE "${PREFIX}" "${PREFIX}/*")
-  foreach(name libvtseq.a vtseqConfig.cmake vtseqConfigVersion.cmake vtseqTargets.cmake vtseq.pc)
+  foreach(name "libvtseq[.](a|so)" vtseqConfig.cmake vtseqConfigVersion.cmake vtseqTargets.cmake vtseq.pc)
     set(hits ${all})
     list(FILTER hits INCLUDE REGEX "(^|/)${name}$")
     if(NOT hits)
@@ -121,6 +126,10 @@ elseif(STEP STREQUAL "pkg-config")
   get_filename_component(pc_dir "${pc}" DIRECTORY)
   set(ENV{PKG_CONFIG_PATH} "${pc_dir}")
   set(ENV{PKG_CONFIG_LIBDIR} "${pc_dir}")
+  # When the install holds libvtseq.so, that is what -lvtseq links, and the
+  # program has to find it when it runs.
+  get_filename_component(lib_dir "${pc_dir}" DIRECTORY)
+  set(ENV{LD_LIBRARY_PATH} "${lib_dir}")
   execute_process(COMMAND "${PKG_CONFIG}" --modversion vtseq OUTPUT_VARIABLE version OUTPUT_STRIP_TRAILING_WHITESPACE
                   RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0 OR NOT version STREQUAL VERSION)
@@ -158,6 +167,68 @@ elseif(STEP STREQUAL "old-standard")
     message(FATAL_ERROR "in C++17, ${count} errors (status ${rc}) instead of the one that says vtseq needs C++20:\n${err}")
   endif()
   message(STATUS "C++17: ${errors}")
+
+elseif(STEP STREQUAL "plugin")
+  build_consumer("${consumer_dir}/plugin" "-DCMAKE_PREFIX_PATH=${PREFIX}" "-DCMAKE_MODULE_LINKER_FLAGS=${LINKER_FLAGS}"
+                 -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF -DCMAKE_FIND_USE_SYSTEM_PACKAGE_REGISTRY=OFF)
+  check_output("${WORK_DIR}/consumer")
+  # A plugin with the static library in it keeps vtseq to itself: the
+  # library's functions are not among what the plugin exports.
+  execute_process(COMMAND "${NM}" -D --defined-only -C "${WORK_DIR}/vtseq_plugin.so" OUTPUT_VARIABLE exported
+                  RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0 OR exported MATCHES "vtseq::console::Flush\\(")
+    message(FATAL_ERROR "the plugin exports vtseq's functions:\n${exported}")
+  endif()
+
+elseif(STEP STREQUAL "shared")
+  # libvtseq.so alone, built with the tree's compiler and flags, installed.
+  set(build "${WORK_DIR}/library")
+  set(prefix "${WORK_DIR}/prefix")
+  file(REMOVE_RECURSE "${WORK_DIR}")
+  run("${CMAKE_COMMAND}" -S "${VTSEQ_SOURCE_DIR}" -B "${build}" -G "${GENERATOR}"
+      "-DCMAKE_MAKE_PROGRAM=${MAKE_PROGRAM}" "-DCMAKE_CXX_COMPILER=${CXX}" "-DCMAKE_BUILD_TYPE=${BUILD_TYPE}"
+      "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}" "-DCMAKE_SHARED_LINKER_FLAGS=${LINKER_FLAGS}" -DBUILD_SHARED_LIBS=ON
+      -DVTSEQ_BUILD_TESTS=OFF -DVTSEQ_BUILD_DEMOS=OFF)
+  run("${CMAKE_COMMAND}" --build "${build}")
+  run("${CMAKE_COMMAND}" --install "${build}" --prefix "${prefix}")
+
+  # The versioned library, its soname link and its development link.
+  string(REGEX MATCH "^[0-9]+\\.[0-9]+" soversion "${VERSION}")
+  file(GLOB_RECURSE library "${prefix}/libvtseq.so.${VERSION}")
+  if(NOT library)
+    message(FATAL_ERROR "no libvtseq.so.${VERSION} under ${prefix}")
+  endif()
+  get_filename_component(lib_dir "${library}" DIRECTORY)
+  foreach(link "libvtseq.so.${soversion}" libvtseq.so)
+    file(REAL_PATH "${lib_dir}/${link}" target)
+    if(NOT IS_SYMLINK "${lib_dir}/${link}" OR NOT target STREQUAL library)
+      message(FATAL_ERROR "${lib_dir}/${link} is not a link to ${library}")
+    endif()
+  endforeach()
+  execute_process(COMMAND "${READELF}" -d "${library}" OUTPUT_VARIABLE dynamic)
+  if(NOT dynamic MATCHES "\\(SONAME\\)[^\n]*\\[libvtseq\\.so\\.${soversion}\\]")
+    message(FATAL_ERROR "the soname of ${library} is not libvtseq.so.${soversion}:\n${dynamic}")
+  endif()
+
+  # It exports vtseq's interface and nothing else: every symbol it defines
+  # for others is in namespace vtseq (or is the address sanitizer's marker of
+  # an exported variable), and the console's inner helpers are not among them.
+  execute_process(COMMAND "${NM}" -D --defined-only -C "${library}" OUTPUT_VARIABLE exported)
+  string(REGEX REPLACE "[^\n]* (vtseq::|__odr_asan[.]_ZN5vtseq)[^\n]*" "" foreign "${exported}")
+  string(STRIP "${foreign}" foreign)
+  if(foreign OR NOT exported MATCHES "vtseq::console::Flush\\(" OR exported MATCHES "detail::WriteAll\\(")
+    message(FATAL_ERROR "${library} exports more or less than vtseq's interface:\n${exported}")
+  endif()
+
+  # A program linked with it.
+  set(WORK_DIR "${WORK_DIR}/find_package")
+  build_consumer("${consumer_dir}/find_package" "-DCMAKE_PREFIX_PATH=${prefix}"
+                 -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF -DCMAKE_FIND_USE_SYSTEM_PACKAGE_REGISTRY=OFF)
+  execute_process(COMMAND "${READELF}" -d "${WORK_DIR}/consumer" OUTPUT_VARIABLE dynamic)
+  if(NOT dynamic MATCHES "\\(NEEDED\\)[^\n]*\\[libvtseq\\.so\\.${soversion}\\]")
+    message(FATAL_ERROR "the consumer does not load libvtseq.so.${soversion}:\n${dynamic}")
+  endif()
+  check_output("${WORK_DIR}/consumer")
 
 else()
   message(FATAL_ERROR "unknown STEP '${STEP}'")

@@ -14,11 +14,11 @@ namespace vtseq::console {
 // Whether the console's output (standard output, or the descriptor chosen
 // with SetOutputFd or UseControllingTerminal) is a terminal. Output to a sink
 // is no terminal.
-bool OutputIsTerminal() noexcept;
+VTSEQ_EXPORT bool OutputIsTerminal() noexcept;
 
 // Whether the console's input (standard input, or the controlling terminal
 // after UseControllingTerminal) is a terminal.
-bool InputIsTerminal() noexcept;
+VTSEQ_EXPORT bool InputIsTerminal() noexcept;
 
 struct TerminalSize {
   std::uint32_t rows;
@@ -32,7 +32,7 @@ struct TerminalSize {
 // COLUMNS, when the variable holds nothing but decimal digits for a value
 // from 1 to 65535; else 24 rows and 80 columns. Rows and columns fall back
 // each on its own.
-TerminalSize GetTerminalSize() noexcept;
+VTSEQ_EXPORT TerminalSize GetTerminalSize() noexcept;
 
 // Size changes. WatchSize installs a handler for SIGWINCH, the signal a
 // terminal sends when its size changes (once: later calls only report
@@ -40,22 +40,22 @@ TerminalSize GetTerminalSize() noexcept;
 // called after it. Returns false when the handler could not be installed.
 // The handler only counts the change and makes SizeChangeFd readable; it
 // writes no output, so a program redraws from its own loop.
-bool WatchSize() noexcept;
+VTSEQ_EXPORT bool WatchSize() noexcept;
 
 // True when the size changed since the last call (or since WatchSize): the
 // program then calls GetTerminalSize and redraws. Empties SizeChangeFd.
-bool SizeChanged() noexcept;
+VTSEQ_EXPORT bool SizeChanged() noexcept;
 
 // A descriptor that is readable while a size change has not been taken with
 // SizeChanged, to wait for with poll(2) beside the input; -1 before
 // WatchSize succeeded. The program only polls it: SizeChanged reads it. A
 // change that arrives during the poll interrupts it (EINTR), and the next
 // poll finds the descriptor readable.
-int SizeChangeFd() noexcept;
+VTSEQ_EXPORT int SizeChangeFd() noexcept;
 
 // How many size changes arrived since WatchSize, wrapping at 2^32. Safe to
 // call from a signal handler.
-std::uint32_t SizeChanges() noexcept;
+VTSEQ_EXPORT std::uint32_t SizeChanges() noexcept;
 
 // The colour a program may use. The dialect operations write exactly what
 // they are asked for whatever the level is: the level is for the program,
@@ -81,10 +81,10 @@ struct ColorEnvironment {
 //   5. COLORTERM "truecolor" or "24bit", or TERM ending in "-direct": Direct.
 //   6. TERM ending in "-256color": Colors256.
 //   7. Otherwise Colors16.
-ColorLevel DecideColorLevel(const ColorEnvironment& env, bool outputIsTerminal) noexcept;
+VTSEQ_EXPORT ColorLevel DecideColorLevel(const ColorEnvironment& env, bool outputIsTerminal) noexcept;
 
 // DecideColorLevel for this process's environment and OutputIsTerminal().
-ColorLevel DetectColorLevel() noexcept;
+VTSEQ_EXPORT ColorLevel DetectColorLevel() noexcept;
 
 }  // namespace vtseq::console
 

@@ -17,11 +17,11 @@ namespace vtseq::console {
 // and stores it in ch. Returns true when a character was read, false at end
 // of input or on a read error (ch is then left as it was), so that a read
 // loop can end.
-bool Read(char& ch) noexcept;
+VTSEQ_EXPORT bool Read(char& ch) noexcept;
 
 // The descriptor the console reads: standard input, or the controlling
 // terminal after UseControllingTerminal.
-int InputFd() noexcept;
+VTSEQ_EXPORT int InputFd() noexcept;
 
 // For the answers to requests that a program sends but does not read:
 // flushes pending output, then reads and drops what arrives on the input
@@ -29,7 +29,7 @@ int InputFd() noexcept;
 // comes first, or the input ends. Returns the number of bytes dropped. On a
 // terminal in raw mode every byte counts as it arrives; in line mode only
 // whole lines arrive.
-std::size_t DropInput(std::uint32_t quietMs, std::uint32_t limitMs) noexcept;
+VTSEQ_EXPORT std::size_t DropInput(std::uint32_t quietMs, std::uint32_t limitMs) noexcept;
 
 // What ReadAvailable found.
 enum class InputStatus {
@@ -56,7 +56,7 @@ struct InputResult {
 // wakeFd, when not -1, is waited for too: when it becomes readable before
 // input arrives the result is kWake, and it is left for the caller to read
 // (a size-change notification, say). Input that is already there wins.
-InputResult ReadAvailable(std::span<char> into, int timeoutMs, int wakeFd = -1) noexcept;
+VTSEQ_EXPORT InputResult ReadAvailable(std::span<char> into, int timeoutMs, int wakeFd = -1) noexcept;
 
 }  // namespace vtseq::console
 

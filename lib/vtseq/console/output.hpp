@@ -46,20 +46,20 @@ struct Output {
   std::size_t limit;  // the buffer is flushed as soon as used passes this
 };
 
-extern char buffer[kBufferSize];
-extern Output out;
+extern VTSEQ_EXPORT char buffer[kBufferSize];
+extern VTSEQ_EXPORT Output out;
 
-void FlushSlow() noexcept;
-void WriteStringSlow(const char* text, std::size_t length) noexcept;
-void WritePadded(std::uint32_t magnitude, bool negative, std::uint32_t width) noexcept;
+VTSEQ_EXPORT void FlushSlow() noexcept;
+VTSEQ_EXPORT void WriteStringSlow(const char* text, std::size_t length) noexcept;
+VTSEQ_EXPORT void WritePadded(std::uint32_t magnitude, bool negative, std::uint32_t width) noexcept;
 
 // The one-thread rule, checked in debug builds: every writer holds a
 // CallCheck while it runs, and a thread that enters while another thread is
 // inside stops the program with a message on standard error. The same
 // thread may enter again (a signal handler's interrupt undo does). Release
 // builds leave it empty.
-void EnterCall() noexcept;
-void LeaveCall() noexcept;
+VTSEQ_EXPORT void EnterCall() noexcept;
+VTSEQ_EXPORT void LeaveCall() noexcept;
 struct CallCheck {
 #ifndef NDEBUG
   CallCheck() noexcept { EnterCall(); }
@@ -210,12 +210,12 @@ inline unsigned CountDigits(std::uint32_t n) noexcept {
 }
 
 // Sends everything buffered to where output goes now.
-void Flush() noexcept;
+VTSEQ_EXPORT void Flush() noexcept;
 
 // The errno of the first failed write (or the first failure a sink
 // reported), or 0. After a failure, further output to the same target is
 // dropped instead of being retried; a new target (below) is written again.
-int WriteError() noexcept;
+VTSEQ_EXPORT int WriteError() noexcept;
 
 // ---- Where output goes -------------------------------------------------------
 
@@ -226,7 +226,7 @@ int WriteError() noexcept;
 
 // Output goes to fd from now on; SetOutputFd(1) goes back to standard
 // output.
-void SetOutputFd(int fd) noexcept;
+VTSEQ_EXPORT void SetOutputFd(int fd) noexcept;
 
 // Opens the controlling terminal (/dev/tty) for reading and writing and
 // makes it the console's output and input (Read, the raw-mode switches, the
@@ -235,7 +235,7 @@ void SetOutputFd(int fd) noexcept;
 // switching to raw mode. Returns false, and changes nothing, when the
 // program has no controlling terminal. The descriptor stays open until the
 // program ends; later calls use it again.
-bool UseControllingTerminal() noexcept;
+VTSEQ_EXPORT bool UseControllingTerminal() noexcept;
 
 // A sink takes the console's output in place of a descriptor: at each flush
 // point it is called once with the bytes waiting (at most the 64 KiB of the
@@ -247,17 +247,17 @@ bool UseControllingTerminal() noexcept;
 using Sink = int (*)(void* context, const char* data, std::size_t size) noexcept;
 
 // Output goes to sink from now on; nullptr goes back to standard output.
-void SetSink(Sink sink, void* context) noexcept;
+VTSEQ_EXPORT void SetSink(Sink sink, void* context) noexcept;
 
 // The descriptor output goes to, or -1 while a sink takes it.
-int OutputFd() noexcept;
+VTSEQ_EXPORT int OutputFd() noexcept;
 
 // Sends data to where output goes at once, past the buffer (what waits
 // there stays, for the next flush), and returns 0 or the errno of the
 // failure, which WriteError does not keep. Async-signal-safe while the
 // output is a descriptor, so a signal handler can put a terminal mode back
 // with it; with a sink as safe as the sink.
-int SendNow(const char* data, std::size_t size) noexcept;
+VTSEQ_EXPORT int SendNow(const char* data, std::size_t size) noexcept;
 
 // The second text writer. It writes to the same target through the same
 // buffer, so its output and that of the writers above stay in call order.

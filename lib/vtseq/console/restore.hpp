@@ -74,7 +74,7 @@ struct Restore {
 // released in, the terminal as the first one found it: a switch released
 // while a later one still holds hands its saved attributes on to that one.
 // A switch destroyed while holding attributes is released (Buffered).
-class RawModeSwitch {
+class VTSEQ_EXPORT RawModeSwitch {
  public:
   constexpr RawModeSwitch() noexcept { entry_.raw = this; }
   RawModeSwitch(const RawModeSwitch&) = delete;
@@ -107,7 +107,7 @@ class RawModeSwitch {
 // identical one is on (the same bytes) is left to that one: neither its
 // Switch nor its Release writes anything.
 inline constexpr std::size_t kModeBytes = 32;
-class ModeSwitch {
+class VTSEQ_EXPORT ModeSwitch {
  public:
   constexpr ModeSwitch() noexcept { entry_.mode = this; }
   ModeSwitch(const ModeSwitch&) = delete;
@@ -130,7 +130,7 @@ class ModeSwitch {
 // Puts back everything this process switched and still holds, the last
 // switched first: each raw-mode switch does Buffered, each mode switch
 // Release. Called at program exit and by the demo frame on its way out.
-void RestoreTerminal() noexcept;
+VTSEQ_EXPORT void RestoreTerminal() noexcept;
 
 // An exception that no handler catches ends the program through
 // std::terminate, which runs no destructor and no exit handler: the output
@@ -138,7 +138,7 @@ void RestoreTerminal() noexcept;
 // std::terminate first puts back everything this process switched and
 // flushes the output, then goes on to the terminate handler that was in
 // place before (by default the one that reports the exception and aborts).
-void RestoreOnTerminate() noexcept;
+VTSEQ_EXPORT void RestoreOnTerminate() noexcept;
 
 // While undo is set, a signal that ends the program (see above) writes what
 // undo writes, so that a program stopped at a pause can put back the terminal
@@ -148,12 +148,12 @@ void RestoreOnTerminate() noexcept;
 // is); more than kUndoBytes is reported on standard error and leaves the undo
 // as it was. nullptr clears it.
 inline constexpr std::size_t kUndoBytes = 256;
-void SetInterruptUndo(void (*undo)()) noexcept;
+VTSEQ_EXPORT void SetInterruptUndo(void (*undo)()) noexcept;
 
 // What switches the modes that undo puts back on again, for the moment: after
 // Ctrl-Z and fg, redo's bytes are written (kept as undo's are). A script sets
 // it to the modes in force before a pause and clears it (nullptr) after.
-void SetInterruptRedo(void (*redo)()) noexcept;
+VTSEQ_EXPORT void SetInterruptRedo(void (*redo)()) noexcept;
 
 }  // namespace vtseq::console
 

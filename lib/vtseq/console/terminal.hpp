@@ -16,17 +16,17 @@ using Termios = ::termios;
 inline constexpr int StdIn = 0;
 
 // A new, zeroed terminal-attribute record.
-Termios InitTermios() noexcept;
+VTSEQ_EXPORT Termios InitTermios() noexcept;
 
 // Reads the attributes of fd into term; -1 on failure.
-int tcgetattr(int fd, Termios& term) noexcept;
+VTSEQ_EXPORT int tcgetattr(int fd, Termios& term) noexcept;
 
 // Applies term to fd with the when-code when; returns what the system does.
-int tcsetattr(int fd, int when, const Termios& term) noexcept;
+VTSEQ_EXPORT int tcsetattr(int fd, int when, const Termios& term) noexcept;
 
 // The when-code that applies attributes after pending output has been sent
 // and drops unread input (TCSAFLUSH).
-int tcsflush() noexcept;
+VTSEQ_EXPORT int tcsflush() noexcept;
 
 // fd 0 (the console's input, InputFd): non-canonical, unechoed input, one
 // character at a time (VMIN 1, VTIME 0); signal keys keep working (ISIG
@@ -34,10 +34,10 @@ int tcsflush() noexcept;
 // happens when the input is not a terminal. fd 1 (the console's output,
 // wherever it goes): output goes out by the end of every console call.
 // input is always true; other descriptors are left alone.
-void UnBufferedMode(int fd, bool input) noexcept;
+VTSEQ_EXPORT void UnBufferedMode(int fd, bool input) noexcept;
 
 // fd 0: canonical, echoed input again. fd 1: buffered output again.
-void BufferedMode(int fd, bool input) noexcept;
+VTSEQ_EXPORT void BufferedMode(int fd, bool input) noexcept;
 
 }  // namespace vtseq::console
 

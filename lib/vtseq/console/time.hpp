@@ -11,16 +11,16 @@
 namespace vtseq::console {
 
 // Flushes pending output, then returns after ms milliseconds.
-void Delay(std::uint32_t ms) noexcept;
+VTSEQ_EXPORT void Delay(std::uint32_t ms) noexcept;
 
 // The clock that time-outs are measured on: it only goes forward.
 using Clock = std::chrono::steady_clock;
 
 // The time now, on Clock.
-Clock::time_point Now() noexcept;
+VTSEQ_EXPORT Clock::time_point Now() noexcept;
 
 // Writes "<program>: <what>" and a line end to standard error.
-void ReportError(const char* program, const char* what) noexcept;
+VTSEQ_EXPORT void ReportError(const char* program, const char* what) noexcept;
 
 }  // namespace vtseq::console
 
