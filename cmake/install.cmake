@@ -61,8 +61,14 @@ install(FILES "${PROJECT_BINARY_DIR}/vtseq.pc" DESTINATION "${VTSEQ_PC_DIR}")
 # The licence, where a distribution's documentation goes (share/doc/vtseq).
 install(FILES "${PROJECT_SOURCE_DIR}/LICENSE" DESTINATION "${CMAKE_INSTALL_DOCDIR}")
 
-# The tools come with the library.
+# The tools come with the library. Linked with libvtseq.so, an installed tool
+# finds it relative to itself, wherever the prefix is.
 if(TARGET vtseq-regis)
+  get_target_property(vtseq_type vtseq TYPE)
+  if(vtseq_type STREQUAL "SHARED_LIBRARY" AND NOT IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
+    file(RELATIVE_PATH vtseq_bin_to_lib "/${CMAKE_INSTALL_BINDIR}" "/${CMAKE_INSTALL_LIBDIR}")
+    set_target_properties(vtseq-regis PROPERTIES INSTALL_RPATH "$ORIGIN/${vtseq_bin_to_lib}")
+  endif()
   install(TARGETS vtseq-regis RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
 endif()
 

@@ -211,13 +211,23 @@ elseif(STEP STREQUAL "shared")
   endif()
 
   # It exports vtseq's interface and nothing else: every symbol it defines
-  # for others is in namespace vtseq (or is the address sanitizer's marker of
-  # an exported variable), and the console's inner helpers are not among them.
+  # for others is in namespace vtseq, and the console's inner helpers are not
+  # among them. Besides: the address sanitizer's markers of exported
+  # variables, and the weak copies of standard library templates that vtseq
+  # instantiates (libstdc++ gives its templates default visibility).
   execute_process(COMMAND "${NM}" -D --defined-only -C "${library}" OUTPUT_VARIABLE exported)
-  string(REGEX REPLACE "[^\n]* (vtseq::|__odr_asan[.]_ZN5vtseq)[^\n]*" "" foreign "${exported}")
+  string(REGEX REPLACE "[^\n]* (vtseq::|__odr_asan[.]_ZN5vtseq|W std::)[^\n]*" "" foreign "${exported}")
   string(STRIP "${foreign}" foreign)
   if(foreign OR NOT exported MATCHES "vtseq::console::Flush\\(" OR exported MATCHES "detail::WriteAll\\(")
     message(FATAL_ERROR "${library} exports more or less than vtseq's interface:\n${exported}")
+  endif()
+
+  # The installed tool finds it, with nothing in the environment to help.
+  set(ENV{LD_LIBRARY_PATH} "")
+  execute_process(COMMAND "${prefix}/bin/vtseq-regis" --version RESULT_VARIABLE rc OUTPUT_VARIABLE out
+                  ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0 OR NOT out STREQUAL "vtseq-regis ${VERSION}\n")
+    message(FATAL_ERROR "the installed vtseq-regis does not run (status ${rc}): ${out}${err}")
   endif()
 
   # A program linked with it.
