@@ -100,7 +100,7 @@ enum class MouseTracking {
 
 // Mouse reporting: CSI ? {1000|1002|1003} h CSI ? 1006 h, put back with
 // CSI ? 1006 l CSI ? {1000|1002|1003} l.
-class Mouse : detail::SequenceSwitch {
+class VTSEQ_EXPORT Mouse : detail::SequenceSwitch {
  public:
   explicit Mouse(MouseTracking tracking) noexcept;
 };
