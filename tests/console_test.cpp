@@ -81,6 +81,37 @@ TEST(ConsoleWriters, StringsStopAtNulOrArrayEndAndKeepOrder) {
   EXPECT_EQ(Capture([] { WriteString(""); }), "");
 }
 
+template <class T>
+constexpr bool kWritable = requires(T text) {
+  WriteString(text);
+};
+
+// Text from C++: a C string ends at its NUL, a view or std::string is
+// written whole (NULs included), a literal and a char array as their span.
+TEST(ConsoleWriters, TextFromPointersViewsAndStrings) {
+  using namespace std::string_view_literals;
+  static char program[] = "prog";
+  static char* const argv0 = program;
+  static const char* const withNul = "ab\0cd";
+  struct Case {
+    const char* form;
+    void (*run)();
+    std::string_view want;
+  } const cases[] = {
+      {"const char*", [] { WriteString(withNul); }, "ab"},
+      {"char* (argv[0])", [] { WriteString(argv0); }, "prog"},
+      {"null const char*", [] { WriteString(static_cast<const char*>(nullptr)); }, ""},
+      {"literal with a NUL", [] { WriteString("ab\0cd"); }, "ab"},
+      {"string_view with a NUL", [] { WriteString("a\0b"sv); }, "a\0b"sv},
+      {"std::string with a NUL", [] { WriteString(std::string("a\0b", 3)); }, "a\0b"sv},
+      {"empty string_view", [] { WriteString(std::string_view()); }, ""},
+      {"InOut const char*", [] { InOut::WriteString(withNul); }, "ab"},
+      {"InOut string_view", [] { InOut::WriteString("io\0"sv); }, "io\0"sv},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Capture(c.run), c.want) << c.form;
+  static_assert(!kWritable<std::nullptr_t> && kWritable<std::span<char>> && kWritable<char*>);
+}
+
 TEST(ConsoleWriters, TextLongerThanTheBufferArrivesWholeAndInOrder) {
   std::string big(200000, '.');
   for (std::size_t i = 0; i < big.size(); i += 997) big[i] = static_cast<char>('A' + (i / 997) % 26);
@@ -88,10 +119,11 @@ TEST(ConsoleWriters, TextLongerThanTheBufferArrivesWholeAndInOrder) {
     WriteChar('<');
     WriteString(big);
     WriteCard(12, 1);
-    WriteString(big);
+    WriteString(std::span<const char>(big));
+    WriteString(big.c_str());
     WriteChar('>');
   });
-  EXPECT_EQ(got, "<" + big + "12" + big + ">");
+  EXPECT_EQ(got, "<" + big + "12" + big + big + ">");
 }
 
 // fd 1 points at a fresh memfd for the test; Pending() is what has reached it.

@@ -26,6 +26,8 @@
 #include <cstdint>
 #include <cstring>
 #include <span>
+#include <string_view>
+#include <type_traits>
 
 namespace vtseq::console {
 
@@ -156,6 +158,27 @@ inline unsigned CountDigits(std::uint32_t n) noexcept {
   return nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - s.data()) : s.size();
 }
 
+// Writes the length bytes at text (text may be null when length is 0).
+[[gnu::always_inline]] inline void WriteText(const char* text, std::size_t length) noexcept {
+  [[maybe_unused]] CallCheck check;
+  if (length <= kSlack) {
+    const std::size_t at = out.used;
+    if (length != 0) std::memcpy(buffer + at, text, length);
+    Settle(at + length);
+  } else {
+    WriteStringSlow(text, length);
+  }
+}
+
+template <class T>
+inline constexpr bool kIsCharPointer = std::is_same_v<T, const char*> || std::is_same_v<T, char*>;
+
+// What converts to a std::string_view (std::string among them) but is neither
+// a character array nor a pointer, which have writers of their own.
+template <class T>
+inline constexpr bool kIsTextView = std::is_convertible_v<const T&, std::string_view> && !std::is_array_v<T> &&
+                                    !std::is_pointer_v<T> && !std::is_null_pointer_v<T>;
+
 }  // namespace detail
 
 // ---- Writers ---------------------------------------------------------------
@@ -168,18 +191,39 @@ inline unsigned CountDigits(std::uint32_t n) noexcept {
   detail::Settle(at + 1);
 }
 
-// Writes the text of s (up to its first NUL), without the NUL.
+// Writes the text of s (up to its first NUL, or the whole span when it holds
+// none), without the NUL.
 [[gnu::always_inline]] inline void WriteString(std::span<const char> s) noexcept {
-  [[maybe_unused]] detail::CallCheck check;
-  const std::size_t length = detail::TextLength(s);
-  if (length <= detail::kSlack) {
-    const std::size_t at = detail::out.used;
-    if (length != 0) std::memcpy(detail::buffer + at, s.data(), length);
-    detail::Settle(at + length);
-  } else {
-    detail::WriteStringSlow(s.data(), length);
-  }
+  detail::WriteText(s.data(), detail::TextLength(s));
 }
+
+// The same for a character array, a string literal among them: its text ends
+// at its first NUL or at the end of the array, so a full array is written
+// whole and never read past, and a literal writes its text.
+template <std::size_t N>
+[[gnu::always_inline]] inline void WriteString(const char (&s)[N]) noexcept {
+  WriteString(std::span<const char>(s, N));
+}
+
+// A C string (const char* or char*, such as argv[0]): the characters before
+// its NUL. A null pointer is the empty text.
+template <class P>
+requires detail::kIsCharPointer<P>
+[[gnu::always_inline]] inline void WriteString(const P& s) noexcept {
+  if (s != nullptr) detail::WriteText(s, std::strlen(s));
+}
+
+// A std::string_view, or what converts to one (a std::string): all its
+// characters, NULs included, since a view carries its length.
+template <class S>
+requires detail::kIsTextView<S>
+[[gnu::always_inline]] inline void WriteString(const S& s) noexcept {
+  const std::string_view text = s;
+  detail::WriteText(text.data(), text.size());
+}
+
+// nullptr is no text.
+void WriteString(std::nullptr_t) = delete;
 
 // Writes a line end (a single line feed).
 [[gnu::always_inline]] inline void WriteLn() noexcept { WriteChar('\n'); }
@@ -263,7 +307,7 @@ VTSEQ_EXPORT int SendNow(const char* data, std::size_t size) noexcept;
 // buffer, so its output and that of the writers above stay in call order.
 namespace InOut {
 [[gnu::always_inline]] inline void Write(char ch) noexcept { console::WriteChar(ch); }
-[[gnu::always_inline]] inline void WriteString(std::span<const char> s) noexcept { console::WriteString(s); }
+using console::WriteString;  // every form of it
 [[gnu::always_inline]] inline void WriteLn() noexcept { console::WriteLn(); }
 [[gnu::always_inline]] inline void WriteCard(std::uint32_t n, std::uint32_t width) noexcept {
   console::WriteCard(n, width);
