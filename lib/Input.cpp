@@ -11,6 +11,7 @@
 #include <vtseq/Input.hpp>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 
@@ -43,25 +44,45 @@ void SetKey(Event& e, Key key, Mods mods, char32_t codepoint = 0) noexcept {
   e.codepoint = codepoint;
 }
 
-// One byte below 0x80 other than ESC as the key it is.
-void SingleByteKey(unsigned char c, Mods extra, Event& e) noexcept {
+struct ByteKey {
+  Key key;
+  Mods mods;
+  char32_t codepoint;
+};
+
+// One byte below 0x80 as the key it is.
+constexpr ByteKey ByteKeyOf(unsigned char c) noexcept {
   switch (c) {
     case 0x09:
-      return SetKey(e, Key::Tab, extra);
+      return {Key::Tab, 0, 0};
     case 0x0a:
     case 0x0d:
-      return SetKey(e, Key::Enter, extra);
+      return {Key::Enter, 0, 0};
     case 0x08:
     case 0x7f:
-      return SetKey(e, Key::Backspace, extra);
+      return {Key::Backspace, 0, 0};
     case 0x00:
-      return SetKey(e, Key::Char, extra | kCtrl, U'@');
+      return {Key::Char, kCtrl, U'@'};
     default:
       break;
   }
-  if (c < 0x1b) return SetKey(e, Key::Char, extra | kCtrl, static_cast<char32_t>(c + 0x60));
-  if (c < 0x20) return SetKey(e, Key::Char, extra | kCtrl, static_cast<char32_t>(c + 0x40));
-  SetKey(e, Key::Char, extra, c);
+  if (c < 0x1b) return {Key::Char, kCtrl, static_cast<char32_t>(c + 0x60)};
+  if (c < 0x20) return {Key::Char, kCtrl, static_cast<char32_t>(c + 0x40)};
+  return {Key::Char, 0, c};
+}
+
+// A lookup rather than a switch: control characters come in no order that
+// a branch could learn.
+constexpr auto kByteKeys = [] {
+  std::array<ByteKey, 128> keys{};
+  for (unsigned c = 0; c < keys.size(); ++c) keys[c] = ByteKeyOf(static_cast<unsigned char>(c));
+  return keys;
+}();
+
+// One byte below 0x80 other than ESC as the key it is, with extra mods.
+void SingleByteKey(unsigned char c, Mods extra, Event& e) noexcept {
+  const ByteKey& k = kByteKeys[c];
+  SetKey(e, k.key, k.mods | extra, k.codepoint);
 }
 
 // The code point Utf8 gives an ill-formed sequence.
@@ -153,30 +174,50 @@ struct Params {
   bool HasColon() const noexcept { return colon != 0; }
 };
 
+// Per byte of the eight in v (the first at the bottom): zero where it is a
+// digit. A byte is a digit when its high nibble is 3 and adding 6 keeps it
+// 3. The answer holds up to the first byte that is not a digit; past it a
+// carry out of that byte may make it wrong.
+constexpr std::uint64_t NonDigits(std::uint64_t v) noexcept {
+  constexpr std::uint64_t kHigh = 0xf0f0f0f0f0f0f0f0u;
+  return ((v & kHigh) | (((v + 0x0606060606060606u) & kHigh) >> 4)) ^ 0x3333333333333333u;
+}
+
+// How many of the eight bytes of v, from the bottom, are zero.
+constexpr unsigned LowZeroBytes(std::uint64_t v) noexcept {
+  return v == 0 ? 8 : static_cast<unsigned>(std::countr_zero(v)) / 8;
+}
+
+// The value of the decimal digits in the first (lowest) digits bytes of v,
+// for digits from 0 to 7: moved to the top, zeros (leading zero digits)
+// below them, and joined two, four and eight at a time.
+constexpr std::uint32_t DigitValue(std::uint64_t v, unsigned digits) noexcept {
+  std::uint64_t d = (v << (56 - 8 * (digits & 7)) << 8) & 0x0f0f0f0f0f0f0f0fu;
+  d = (d * 2561) >> 8 & 0x00ff00ff00ff00ffu;
+  d = (d * 6553601) >> 16 & 0x0000ffff0000ffffu;
+  return static_cast<std::uint32_t>((d * 42949672960001u) >> 32);
+}
+
+// The eight bytes at p as a number, the first at the bottom (the shortcuts
+// that use it are for little-endian machines).
+std::uint64_t Load8(const unsigned char* p) noexcept {
+  std::uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+
 // The decimal number at p[0, n): its value (saturating at 4294967295) and
 // the count of its digits in length. With eight bytes to look at, a number
 // of up to seven digits is found and converted without a branch on each
 // digit, eight bytes at a time: a random mix of one-, two- and three-digit
 // numbers (mouse reports) would make a digit loop's end mispredict.
 std::uint32_t Number(const unsigned char* p, std::size_t n, std::size_t& length) noexcept {
-  if (n >= 8) {
-    std::uint64_t v;
-    std::memcpy(&v, p, 8);
-    if constexpr (std::endian::native == std::endian::little) {
-      // A byte is a digit when its high nibble is 3 and adding 6 keeps it 3.
-      // (A carry out of a byte past the first non-digit changes nothing.)
-      constexpr std::uint64_t kHigh = 0xf0f0f0f0f0f0f0f0u;
-      const std::uint64_t m = (v & kHigh) | (((v + 0x0606060606060606u) & kHigh) >> 4);
-      const std::uint64_t other = m ^ 0x3333333333333333u;  // zero bytes: digits
-      const unsigned digits = other == 0 ? 8 : static_cast<unsigned>(std::countr_zero(other)) / 8;
-      if (digits < 8) {
+  if constexpr (std::endian::native == std::endian::little) {
+    if (n >= 8) {
+      const std::uint64_t v = Load8(p);
+      if (const unsigned digits = LowZeroBytes(NonDigits(v)); digits < 8) {
         length = digits;
-        if (digits == 0) return 0;
-        // The digits to the top, zeros (leading zero digits) below them.
-        std::uint64_t d = (v << (64 - 8 * digits)) & 0x0f0f0f0f0f0f0f0fu;
-        d = (d * 2561) >> 8 & 0x00ff00ff00ff00ffu;
-        d = (d * 6553601) >> 16 & 0x0000ffff0000ffffu;
-        return static_cast<std::uint32_t>((d * 42949672960001u) >> 32);
+        return DigitValue(v, digits);
       }
     }
   }
@@ -233,30 +274,50 @@ void CodepointKey(std::uint32_t cp, Mods mods, Event& e) noexcept {
 
 bool ValidCodepoint(std::uint32_t cp) noexcept { return cp <= 0x10ffff && (cp < 0xd800 || cp > 0xdfff); }
 
+struct MouseBits {
+  Mods mods;
+  Button button;
+  Action action;  // but for SGR's release
+};
+
 // The mouse button value of every encoding: bits 0-1 the button, 2 Shift,
-// 3 Alt, 4 Ctrl, 5 motion, 6 the wheel buttons, 7 buttons 8 to 11.
-void Mouse(std::uint32_t b, std::uint32_t col, std::uint32_t row, bool sgrRelease, Event& e) noexcept {
-  SetType(e, Type::Mouse);
-  e.mods = static_cast<Mods>(((b & 4) ? kShift : 0) | ((b & 8) ? kAlt : 0) | ((b & 16) ? kCtrl : 0));
+// 3 Alt, 4 Ctrl, 5 motion, 6 the wheel buttons, 7 buttons 8 to 11. Bits
+// past 7 mean nothing.
+constexpr MouseBits MouseBitsOf(unsigned b) noexcept {
+  MouseBits m{};
+  m.mods = static_cast<Mods>(((b & 4) ? kShift : 0) | ((b & 8) ? kAlt : 0) | ((b & 16) ? kCtrl : 0));
   const unsigned low = b & 3;
   bool noButton = false;
   if (b & 128) {
-    e.button = static_cast<Button>(static_cast<unsigned>(Button::Button8) + low);
+    m.button = static_cast<Button>(static_cast<unsigned>(Button::Button8) + low);
   } else if (b & 64) {
-    e.button = static_cast<Button>(static_cast<unsigned>(Button::WheelUp) + low);
+    m.button = static_cast<Button>(static_cast<unsigned>(Button::WheelUp) + low);
   } else if (low == 3) {
-    e.button = Button::None;
+    m.button = Button::None;
     noButton = true;
   } else {
-    e.button = static_cast<Button>(static_cast<unsigned>(Button::Left) + low);
+    m.button = static_cast<Button>(static_cast<unsigned>(Button::Left) + low);
   }
-  if (sgrRelease) {
-    e.action = Action::Release;
-  } else if (b & 32) {
-    e.action = Action::Motion;
+  if (b & 32) {
+    m.action = Action::Motion;
   } else {
-    e.action = noButton ? Action::Release : Action::Press;
+    m.action = noButton ? Action::Release : Action::Press;
   }
+  return m;
+}
+
+constexpr auto kMouseBits = [] {
+  std::array<MouseBits, 256> bits{};
+  for (unsigned b = 0; b < bits.size(); ++b) bits[b] = MouseBitsOf(b);
+  return bits;
+}();
+
+void Mouse(std::uint32_t b, std::uint32_t col, std::uint32_t row, bool sgrRelease, Event& e) noexcept {
+  const MouseBits& m = kMouseBits[b & 0xff];
+  SetType(e, Type::Mouse);
+  e.mods = m.mods;
+  e.button = m.button;
+  e.action = sgrRelease ? Action::Release : m.action;
   e.row = row;
   e.col = col;
 }
@@ -282,6 +343,145 @@ bool CopyParams(const Params& params, Event& e) noexcept {
   return true;
 }
 
+// The shortcuts: the key and mouse sequences that terminals send most, read
+// straight from bytes that hold them whole, with numbers of up to seven
+// digits found eight bytes at a time. Each gives the event that the general
+// path (Decoder::Decode) gives the same bytes, or 0 for anything else (an
+// unknown or unfinished sequence included), which the general path then
+// decides.
+
+// A CSI sequence without a private marker and with no more than two numbers,
+// by its final byte. The numbers' shape: 0 none, 1 one, 2 two with the first
+// 0 or 1 (CSI 1 ; m final), 3 two with a larger first.
+struct CsiFinal {
+  Key key = Key::None;
+  Mods mods = 0;
+  std::uint8_t shapes = 0;     // bit s: a key in shape s
+  std::uint8_t tildeMask = 0;  // 0xff: CSI n ~, CSI n ; m ~, the key numbered n
+  bool position = false;       // CSI r ; c R: a position report, or F3
+};
+
+constexpr auto kCsiFinals = [] {
+  std::array<CsiFinal, 256> finals{};
+  for (unsigned c = 0x40; c <= 0x7e; ++c) {
+    const forms::Handler h = forms::kCsiIndex[0][0][c - 0x40];
+    CsiFinal& f = finals[c];
+    if (h == forms::Handler::Tilde) {
+      f.tildeMask = 0xff;
+      f.shapes = 0b1110;
+    } else if (forms::kSs3Keys[c].key >= Key::KP0) {  // CSI 1 ; m k only
+      f.key = forms::kSs3Keys[c].key;
+      f.shapes = 0b0100;
+    } else if (h == forms::Handler::FinalKey || h == forms::Handler::CursorPosition) {
+      f.key = forms::kCsiKeys[c].key;
+      f.mods = forms::kCsiKeys[c].mods;
+      f.shapes = 0b0101;
+      f.position = h == forms::Handler::CursorPosition;
+    }
+  }
+  return finals;
+}();
+
+// A bit set in the top byte: a byte that is no digit, after the eight.
+constexpr std::uint64_t kNoDigitAfter = std::uint64_t{1} << 63;
+
+// The value of the decimal digits in the first digits bytes of v, for
+// digits from 0 to 4: the shorter form of DigitValue.
+constexpr std::uint32_t SmallValue(std::uint64_t v, unsigned digits) noexcept {
+  std::uint32_t x = static_cast<std::uint32_t>(v << (32 - 8 * digits)) & 0x0f0f0f0fu;
+  x = (x * 2561) >> 8 & 0x00ff00ffu;
+  return (x * 6553601) >> 16;
+}
+
+// ESC [ then parameters and a final byte within the next eight bytes, p[2]
+// not '<'. Whether there is a second number, the final byte and the key are
+// chosen without a branch: the mix of keys that are typed comes in no order.
+std::size_t CsiKey(const unsigned char* p, bool positionPending, Event& e) noexcept {
+  const std::uint64_t w = Load8(p + 2);
+  // Where the first number ends, and where the second, if the first ended
+  // at a ';' (which carries nothing into the bytes after it).
+  const std::uint64_t other = NonDigits(w) | kNoDigitAfter;
+  const unsigned da = LowZeroBytes(other);
+  const std::uint64_t w2 = w >> (8 * da) >> 8;
+  const unsigned db = LowZeroBytes((other >> (8 * da) >> 8) | kNoDigitAfter);
+  const unsigned end1 = static_cast<unsigned>(w >> (8 * da)) & 0xff;
+  const unsigned end2 = static_cast<unsigned>(w2 >> (8 * db)) & 0xff;
+  const bool two = end1 == ';';
+  const unsigned twoMask = 0u - static_cast<unsigned>(two);
+  const unsigned db2 = db & twoMask;
+  if (da > 4 || db2 > 4) return 0;
+  const std::uint32_t a = SmallValue(w, da), b = SmallValue(w2, db2);
+  const CsiFinal& f = kCsiFinals[end1 ^ ((end1 ^ end2) & twoMask)];
+  const std::size_t length = 3 + da + ((db + 1) & twoMask);
+  if (f.position & two) {
+    const std::uint32_t row = a != 0 ? a : 1, col = b != 0 ? b : 1;
+    if (positionPending || row != 1 || col < 2 || col > 16) {
+      SetType(e, Type::CursorPosition);
+      e.row = row;
+      e.col = col;
+      return length;
+    }
+  }
+  const unsigned shape = (two ? 2u : 0u) | ((two & (a > 1)) | (!two & (da != 0)));
+  const auto tilde = static_cast<unsigned>(forms::kTildeIndex[a < forms::kTildeIndex.size() ? a : 0]);
+  const auto key = static_cast<Key>(static_cast<unsigned>(f.key) | (tilde & f.tildeMask));
+  if (!(f.shapes >> shape & 1) | (key == Key::None) | (b > 256)) return 0;
+  SetKey(e, key, static_cast<Mods>(f.mods | (b - (b != 0))));
+  return length;
+}
+
+// ESC [ < b ; x ; y M or m, with numbers of up to four digits.
+std::size_t SgrMouse(const unsigned char* p, Event& e) noexcept {
+  std::uint32_t v[3];
+  std::size_t i = 3;
+  unsigned end = 0;
+  for (unsigned k = 0; k < 3; ++k) {
+    const std::uint64_t w = Load8(p + i);
+    const unsigned digits = LowZeroBytes(NonDigits(w) | kNoDigitAfter);
+    if (digits > 4) return 0;
+    v[k] = SmallValue(w, digits);
+    end = static_cast<unsigned>(w >> (8 * digits)) & 0xff;
+    i += digits + 1;
+    if (k < 2 && end != ';') return 0;
+  }
+  if (end != 'M' && end != 'm') return 0;
+  Mouse(v[0], v[1], v[2], end == 'm', e);
+  return i;
+}
+
+// The shortcuts read no further than this from the ESC.
+constexpr std::size_t kReach = 32;
+
+// ESC and what follows, with at least kReach bytes at p.
+[[gnu::always_inline]] inline std::size_t Shortcut(const unsigned char* p, bool vt52, bool positionPending,
+                                                   Event& e) noexcept {
+  if constexpr (std::endian::native != std::endian::little) return 0;
+  const unsigned char c = p[1];
+  if (c == '[') return p[2] == '<' ? SgrMouse(p, e) : CsiKey(p, positionPending, e);
+  if (c == 'O') {
+    const forms::KeyEntry k = p[2] < 0x80 ? forms::kSs3Keys[p[2]] : forms::KeyEntry{};
+    if (k.key == Key::None) return 0;
+    SetKey(e, k.key, k.mods);
+    return 3;
+  }
+  // Alt with a key of one byte (VT52 mode reads some of them as keys).
+  if (c < 0x80 && c != kEsc && !vt52) {
+    SingleByteKey(c, kAlt, e);
+    return 2;
+  }
+  return 0;
+}
+
+// The same with fewer bytes at p (n from 1): on a copy with zeros after it,
+// which end no sequence that a shortcut reads.
+[[gnu::noinline]] std::size_t ShortcutNearEnd(const unsigned char* p, std::size_t n, bool vt52, bool positionPending,
+                                              Event& e) noexcept {
+  if (n < 2) return 0;
+  unsigned char copy[kReach] = {};
+  std::memcpy(copy, p, n);
+  return Shortcut(copy, vt52, positionPending, e);
+}
+
 }  // namespace
 
 std::string_view KeyName(Key key) noexcept {
@@ -302,17 +502,39 @@ std::string_view KeyName(Key key) noexcept {
 void Decoder::Feed(std::string_view bytes) noexcept {
   in_ = reinterpret_cast<const unsigned char*>(bytes.data());
   inLength_ = bytes.size();
+  copied_ = 0;
 }
 
 void Decoder::Reset() noexcept {
   in_ = nullptr;
   inLength_ = 0;
-  pendingStart_ = pendingEnd_ = 0;
+  pendingStart_ = pendingEnd_ = copied_ = 0;
   mode_ = next_ = Mode::Normal;
   flush_ = false;
 }
 
-bool Decoder::Next(Event& e) noexcept {
+bool Decoder::NextInView(Event& e) noexcept {
+  const unsigned char* const p = in_;
+  std::size_t used = 0;
+  if (const unsigned char c = p[0]; c != kEsc) {
+    if (c >= 0x80) return NextGeneral(e);
+    SingleByteKey(c, 0, e);
+    used = 1;
+  } else {
+    // VT52 mode reads ESC [ and ESC O as the other modes do.
+    static_assert(forms::kVT52Keys['['].key == Key::None && forms::kVT52Keys['O'].key == Key::None);
+    used = inLength_ >= kReach ? Shortcut(p, vt52_, positionPending_, e)
+                               : ShortcutNearEnd(p, inLength_, vt52_, positionPending_, e);
+    if (used == 0) return NextGeneral(e);
+  }
+  e.bytes = {reinterpret_cast<const char*>(p), used};
+  in_ = p + used;
+  inLength_ -= used;
+  return true;
+}
+
+// The rest, out of line so that the shortcuts before it stay small.
+[[gnu::noinline]] bool Decoder::NextGeneral(Event& e) noexcept {
   for (;;) {
     if (pendingEnd_ > pendingStart_) {
       const std::size_t kept = pendingEnd_ - pendingStart_;
@@ -320,8 +542,18 @@ bool Decoder::Next(Event& e) noexcept {
       if (used != 0) {
         e.bytes = {reinterpret_cast<const char*>(pending_ + pendingStart_), used};
         pendingStart_ += used;
-        if (pendingStart_ == pendingEnd_) pendingStart_ = pendingEnd_ = 0;
         mode_ = next_;
+        // Once the bytes left are copies of bytes fed (taken in behind the
+        // start of a sequence that they finished), they are read where they
+        // were fed, by the shortcuts too. (Not under a flush, which holds
+        // for the bytes kept; not in a paste, whose pieces would move.)
+        const std::size_t left = pendingEnd_ - pendingStart_;
+        if (left == 0 || (left <= copied_ && !flush_ && mode_ == Mode::Normal)) {
+          in_ -= left;
+          inLength_ += left;
+          pendingStart_ = pendingEnd_ = copied_ = 0;
+          flush_ = false;
+        }
         return true;
       }
       // Not yet an event: the next bytes fed go behind the kept ones.
@@ -334,20 +566,12 @@ bool Decoder::Next(Event& e) noexcept {
       const std::size_t take = std::min(inLength_, kMaxSequence - pendingEnd_);
       std::memcpy(pending_ + pendingEnd_, in_, take);
       pendingEnd_ += take;
+      copied_ += take;
       in_ += take;
       inLength_ -= take;
       continue;
     }
-    flush_ = false;
     if (inLength_ == 0) return false;
-    // Typed text, the most common event, straight away.
-    if (const unsigned char c = *in_; c >= 0x20 && c < 0x7f && mode_ == Mode::Normal) {
-      SetKey(e, Key::Char, 0, c);
-      e.bytes = {reinterpret_cast<const char*>(in_), 1};
-      ++in_;
-      --inLength_;
-      return true;
-    }
     const std::size_t used = Decode(in_, inLength_, false, e);
     if (used != 0) {
       e.bytes = {reinterpret_cast<const char*>(in_), used};

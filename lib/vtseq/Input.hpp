@@ -233,7 +233,30 @@ class VTSEQ_EXPORT Decoder {
 
   // The next event, if the bytes so far make one. false when they are used
   // up, or end in the start of a sequence (Pending()).
-  bool Next(Event& event) noexcept;
+  bool Next(Event& event) noexcept {
+    // Typed text, the most common event, without a call: a printable ASCII
+    // byte of the bytes fed, with nothing kept and no paste going on.
+    if (pendingEnd_ == 0 && mode_ == Mode::Normal && inLength_ != 0) {
+      if (const unsigned char c = *in_; c >= 0x20 && c < 0x7f) {
+        event.type = Type::Key;
+        event.key = Key::Char;
+        event.mods = 0;
+        event.action = Action::Press;
+        event.button = Button::None;
+        event.prefix = 0;
+        event.count = 0;
+        event.codepoint = c;
+        event.row = 0;
+        event.col = 0;
+        event.bytes = {reinterpret_cast<const char*>(in_), 1};
+        ++in_;
+        --inLength_;
+        return true;
+      }
+      return NextInView(event);
+    }
+    return NextGeneral(event);
+  }
 
   // The bytes kept are the start of a sequence that more bytes may finish.
   bool Pending() const noexcept { return pendingEnd_ > pendingStart_; }
@@ -267,6 +290,11 @@ class VTSEQ_EXPORT Decoder {
  private:
   enum class Mode : std::uint8_t { Normal, Paste, Overlong };
 
+  // Next with nothing kept, no paste going on and a byte fed that is no
+  // typed text: the common keys and mouse reports, read where they lie.
+  bool NextInView(Event& e) noexcept;
+  // Next in every other case.
+  bool NextGeneral(Event& e) noexcept;
   std::size_t Decode(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept;
   std::size_t DecodeNormal(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept;
   std::size_t Escape(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept;
@@ -278,11 +306,12 @@ class VTSEQ_EXPORT Decoder {
 
   const unsigned char* in_ = nullptr;  // bytes fed and not yet taken
   std::size_t inLength_ = 0;
-  std::size_t pendingStart_ = 0;  // kept bytes: pending_[pendingStart_, pendingEnd_)
+  std::size_t pendingStart_ = 0;  // kept bytes: pending_[pendingStart_, pendingEnd_), both 0 when none
   std::size_t pendingEnd_ = 0;
+  std::size_t copied_ = 0;  // the last of them, copies of the bytes fed now
   Mode mode_ = Mode::Normal;
   Mode next_ = Mode::Normal;  // the mode after the event being decoded
-  bool flush_ = false;
+  bool flush_ = false;        // only while bytes are kept
   bool positionPending_ = false;
   bool vt52_ = false;
   bool utf8Mouse_ = false;
