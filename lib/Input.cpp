@@ -12,8 +12,11 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cstring>
+#include <initializer_list>
+#include <utility>
 
 #include "InputForms.hpp"
 
@@ -344,43 +347,10 @@ bool CopyParams(const Params& params, Event& e) noexcept {
 }
 
 // The shortcuts: the key and mouse sequences that terminals send most, read
-// straight from bytes that hold them whole, with numbers of up to seven
-// digits found eight bytes at a time. Each gives the event that the general
-// path (Decoder::Decode) gives the same bytes, or 0 for anything else (an
-// unknown or unfinished sequence included), which the general path then
-// decides.
-
-// A CSI sequence without a private marker and with no more than two numbers,
-// by its final byte. The numbers' shape: 0 none, 1 one, 2 two with the first
-// 0 or 1 (CSI 1 ; m final), 3 two with a larger first.
-struct CsiFinal {
-  Key key = Key::None;
-  Mods mods = 0;
-  std::uint8_t shapes = 0;     // bit s: a key in shape s
-  std::uint8_t tildeMask = 0;  // 0xff: CSI n ~, CSI n ; m ~, the key numbered n
-  bool position = false;       // CSI r ; c R: a position report, or F3
-};
-
-constexpr auto kCsiFinals = [] {
-  std::array<CsiFinal, 256> finals{};
-  for (unsigned c = 0x40; c <= 0x7e; ++c) {
-    const forms::Handler h = forms::kCsiIndex[0][0][c - 0x40];
-    CsiFinal& f = finals[c];
-    if (h == forms::Handler::Tilde) {
-      f.tildeMask = 0xff;
-      f.shapes = 0b1110;
-    } else if (forms::kSs3Keys[c].key >= Key::KP0) {  // CSI 1 ; m k only
-      f.key = forms::kSs3Keys[c].key;
-      f.shapes = 0b0100;
-    } else if (h == forms::Handler::FinalKey || h == forms::Handler::CursorPosition) {
-      f.key = forms::kCsiKeys[c].key;
-      f.mods = forms::kCsiKeys[c].mods;
-      f.shapes = 0b0101;
-      f.position = h == forms::Handler::CursorPosition;
-    }
-  }
-  return finals;
-}();
+// straight from bytes that hold them whole. Each gives the event that the
+// general path (Decoder::Decode) gives the same bytes, or 0 for anything
+// else (an unknown or unfinished sequence included), which the general path
+// then decides.
 
 // A bit set in the top byte: a byte that is no digit, after the eight.
 constexpr std::uint64_t kNoDigitAfter = std::uint64_t{1} << 63;
@@ -393,93 +363,174 @@ constexpr std::uint32_t SmallValue(std::uint64_t v, unsigned digits) noexcept {
   return (x * 6553601) >> 16;
 }
 
-// ESC [ then parameters and a final byte within the next eight bytes, p[2]
-// not '<'. Whether there is a second number, the final byte and the key are
-// chosen without a branch: the mix of keys that are typed comes in no order.
-std::size_t CsiKey(const unsigned char* p, bool positionPending, Event& e) noexcept {
-  const std::uint64_t w = Load8(p + 2);
-  // Where the first number ends, and where the second, if the first ended
-  // at a ';' (which carries nothing into the bytes after it).
-  const std::uint64_t other = NonDigits(w) | kNoDigitAfter;
-  const unsigned da = LowZeroBytes(other);
-  const std::uint64_t w2 = w >> (8 * da) >> 8;
-  const unsigned db = LowZeroBytes((other >> (8 * da) >> 8) | kNoDigitAfter);
-  const unsigned end1 = static_cast<unsigned>(w >> (8 * da)) & 0xff;
-  const unsigned end2 = static_cast<unsigned>(w2 >> (8 * db)) & 0xff;
-  const bool two = end1 == ';';
-  const unsigned twoMask = 0u - static_cast<unsigned>(two);
-  const unsigned db2 = db & twoMask;
-  if (da > 4 || db2 > 4) return 0;
-  const std::uint32_t a = SmallValue(w, da), b = SmallValue(w2, db2);
-  const CsiFinal& f = kCsiFinals[end1 ^ ((end1 ^ end2) & twoMask)];
-  const std::size_t length = 3 + da + ((db + 1) & twoMask);
-  if (f.position & two) {
-    const std::uint32_t row = a != 0 ? a : 1, col = b != 0 ? b : 1;
-    if (positionPending || row != 1 || col < 2 || col > 16) {
-      SetType(e, Type::CursorPosition);
-      e.row = row;
-      e.col = col;
-      return length;
-    }
+// A number of up to four digits at p (none: 0), p moved past it; false for
+// five digits or more. Mouse reports come in runs whose numbers keep their
+// length, so the branches on each digit are learnt.
+inline bool SmallNumber(const unsigned char*& p, std::uint32_t& value) noexcept {
+  value = 0;
+  for (int i = 0; i < 4; ++i) {
+    const unsigned d = *p - static_cast<unsigned>('0');
+    if (d > 9) return true;
+    value = value * 10 + d;
+    ++p;
   }
-  const unsigned shape = (two ? 2u : 0u) | ((two & (a > 1)) | (!two & (da != 0)));
-  const auto tilde = static_cast<unsigned>(forms::kTildeIndex[a < forms::kTildeIndex.size() ? a : 0]);
-  const auto key = static_cast<Key>(static_cast<unsigned>(f.key) | (tilde & f.tildeMask));
-  if (!(f.shapes >> shape & 1) | (key == Key::None) | (b > 256)) return 0;
-  SetKey(e, key, static_cast<Mods>(f.mods | (b - (b != 0))));
-  return length;
+  return *p - static_cast<unsigned>('0') > 9;
 }
 
 // ESC [ < b ; x ; y M or m, with numbers of up to four digits.
-std::size_t SgrMouse(const unsigned char* p, Event& e) noexcept {
-  std::uint32_t v[3];
-  std::size_t i = 3;
-  unsigned end = 0;
-  for (unsigned k = 0; k < 3; ++k) {
-    const std::uint64_t w = Load8(p + i);
-    const unsigned digits = LowZeroBytes(NonDigits(w) | kNoDigitAfter);
-    if (digits > 4) return 0;
-    v[k] = SmallValue(w, digits);
-    end = static_cast<unsigned>(w >> (8 * digits)) & 0xff;
-    i += digits + 1;
-    if (k < 2 && end != ';') return 0;
-  }
+[[gnu::always_inline]] inline std::size_t SgrMouse(const unsigned char* p, Event& e) noexcept {
+  const unsigned char* q = p + 3;
+  std::uint32_t b, x, y;
+  if (!SmallNumber(q, b) || *q++ != ';' || !SmallNumber(q, x) || *q++ != ';' || !SmallNumber(q, y)) return 0;
+  const unsigned char end = *q++;
   if (end != 'M' && end != 'm') return 0;
-  Mouse(v[0], v[1], v[2], end == 'm', e);
-  return i;
+  Mouse(b, x, y, end == 'm', e);
+  return static_cast<std::size_t>(q - p);
 }
 
 // The shortcuts read no further than this from the ESC.
 constexpr std::size_t kReach = 32;
 
+}  // namespace
+
+// The keys that terminals send most as ESC [ or ESC O sequences of up to
+// eight bytes (cursor, editing, function and keypad keys, bare and with
+// Shift, Alt and Ctrl), by their bytes, found with no branch on which key
+// it is: the mix of keys that are typed comes in no order. The general path
+// fills the table, so the two cannot differ.
+class KnownKeys {
+ public:
+  // Once, before any Find that is to find anything.
+  void Fill() noexcept;
+
+  // The key that the eight bytes at p (ESC first) start with: its length,
+  // or 0 when the table does not have it.
+  std::size_t Find(std::uint64_t w, Event& e) const noexcept {
+    // The last byte is the first after ESC [ or ESC O from 0x40 up (the
+    // bytes before it must then be parameters, or the bytes are no key of
+    // the table).
+    const std::uint64_t finals = w & 0x4040404040400000u;
+    if (finals == 0) return 0;
+    const unsigned last = static_cast<unsigned>(std::countr_zero(finals)) / 8;
+    const std::uint64_t bytes = w & (~std::uint64_t{0} >> (56 - 8 * last));
+    const std::size_t first = Slot(bytes, 0), second = Slot(bytes, 1);
+    const std::size_t i = bytes_[first] == bytes ? first : second;
+    if (bytes_[i] != bytes) return 0;
+    SetKey(e, keys_[i].key, keys_[i].mods);
+    return last + 1;
+  }
+
+ private:
+  static constexpr unsigned kBits = 11;  // 2048 places for some 500 keys
+
+  // Each sequence has two places (cuckoo hashing).
+  static std::size_t Slot(std::uint64_t bytes, unsigned which) noexcept {
+    constexpr std::uint64_t kFactor[2] = {0x9e3779b97f4a7c15u, 0xc2b2ae3d27d4eb4fu};
+    return static_cast<std::size_t>((bytes * kFactor[which]) >> (64 - kBits));
+  }
+
+  void Add(std::string_view sequence) noexcept;
+
+  std::uint64_t bytes_[std::size_t{1} << kBits] = {};  // the sequence's bytes, the first at the bottom; 0: free
+  forms::KeyEntry keys_[std::size_t{1} << kBits] = {};
+};
+
+void KnownKeys::Fill() noexcept {
+  // The modifier parameter up to 8: Shift, Alt and Ctrl.
+  constexpr std::string_view kModifiers = "2345678";
+  char buffer[16];
+  const auto add = [this, &buffer](std::initializer_list<std::string_view> parts) {
+    std::size_t n = 0;
+    for (std::string_view part : parts) {
+      std::memcpy(buffer + n, part.data(), part.size());
+      n += part.size();
+    }
+    Add(std::string_view(buffer, n));
+  };
+  for (const forms::FinalKey& f : forms::kFinalKeys) {
+    const std::string_view final(&f.final, 1);
+    if (f.intro == forms::Intro::Ss3) {
+      add({"\033O", final});
+      if (f.key >= Key::KP0)  // the keypad with modifiers: CSI 1 ; m k
+        for (const char& m : kModifiers) add({"\033[1;", std::string_view(&m, 1), final});
+    }
+    // CSI 1 ; m R is also a position report.
+    if (f.intro == forms::Intro::Csi && f.final != 'R') {
+      add({"\033[", final});
+      for (const char& m : kModifiers) add({"\033[1;", std::string_view(&m, 1), final});
+    }
+  }
+  for (const forms::TildeKey& t : forms::kTildeKeys) {
+    const char number[2] = {static_cast<char>('0' + t.number / 10), static_cast<char>('0' + t.number % 10)};
+    const std::string_view digits = t.number < 10 ? std::string_view(number + 1, 1) : std::string_view(number, 2);
+    add({"\033[", digits, "~"});
+    for (const char& m : kModifiers) add({"\033[", digits, ";", std::string_view(&m, 1), "~"});
+  }
+}
+
+void KnownKeys::Add(std::string_view sequence) noexcept {
+  unsigned char padded[8] = {};
+  const std::size_t n = sequence.size();
+  if (n > sizeof padded) return;
+  std::memcpy(padded, sequence.data(), n);
+  std::uint64_t bytes = Load8(padded);
+  // Find must see where it ends.
+  const std::uint64_t finals = bytes & 0x4040404040400000u;
+  if (finals == 0 || static_cast<unsigned>(std::countr_zero(finals)) / 8 + 1 != n) return;
+  // The general path's event, which must be a plain key of all the bytes,
+  // the same whatever the switches.
+  Event first;
+  for (unsigned switches = 0; switches < 8; ++switches) {
+    Decoder d;
+    d.SetVT52((switches & 1) != 0);
+    d.SetPositionRequestPending((switches & 2) != 0);
+    d.SetUtf8Mouse((switches & 4) != 0);
+    Event e;
+    if (d.Decode(padded, n, false, e) != n || d.next_ != Decoder::Mode::Normal || e.type != Type::Key ||
+        e.action != Action::Press || e.button != Button::None || e.prefix != 0 || e.count != 0 || e.codepoint != 0 ||
+        e.row != 0 || e.col != 0)
+      return;
+    if (switches == 0) first = e;
+    if (e.key != first.key || e.mods != first.mods) return;
+  }
+  forms::KeyEntry key{first.key, first.mods};
+  for (unsigned kick = 0; kick < 32; ++kick) {
+    for (unsigned which = 0; which < 2; ++which) {
+      const std::size_t i = Slot(bytes, which);
+      if (bytes_[i] == 0 || bytes_[i] == bytes) {
+        bytes_[i] = bytes;
+        keys_[i] = key;
+        return;
+      }
+    }
+    // Both taken: this one in the place of one of them, which moves on.
+    const std::size_t i = Slot(bytes, kick & 1);
+    std::swap(bytes, bytes_[i]);
+    std::swap(key, keys_[i]);
+  }
+  // One left out, after all: the general path reads it.
+}
+
+namespace {
+
+// Empty until the general path first runs and fills it (a table that does
+// not yet have a sequence leaves it to the general path).
+KnownKeys knownKeys;
+std::atomic<bool> knownKeysFilled{false};
+
 // ESC and what follows, with at least kReach bytes at p.
-[[gnu::always_inline]] inline std::size_t Shortcut(const unsigned char* p, bool vt52, bool positionPending,
-                                                   Event& e) noexcept {
+[[gnu::always_inline]] inline std::size_t Shortcut(const unsigned char* p, bool vt52, Event& e) noexcept {
   if constexpr (std::endian::native != std::endian::little) return 0;
   const unsigned char c = p[1];
-  if (c == '[') return p[2] == '<' ? SgrMouse(p, e) : CsiKey(p, positionPending, e);
-  if (c == 'O') {
-    const forms::KeyEntry k = p[2] < 0x80 ? forms::kSs3Keys[p[2]] : forms::KeyEntry{};
-    if (k.key == Key::None) return 0;
-    SetKey(e, k.key, k.mods);
-    return 3;
-  }
+  if (c == '[' && p[2] == '<') return SgrMouse(p, e);
+  if (knownKeysFilled.load(std::memory_order_acquire))
+    if (const std::size_t used = knownKeys.Find(Load8(p), e)) return used;
   // Alt with a key of one byte (VT52 mode reads some of them as keys).
-  if (c < 0x80 && c != kEsc && !vt52) {
+  if (c < 0x80 && c != kEsc && c != '[' && c != 'O' && !vt52) {
     SingleByteKey(c, kAlt, e);
     return 2;
   }
   return 0;
-}
-
-// The same with fewer bytes at p (n from 1): on a copy with zeros after it,
-// which end no sequence that a shortcut reads.
-[[gnu::noinline]] std::size_t ShortcutNearEnd(const unsigned char* p, std::size_t n, bool vt52, bool positionPending,
-                                              Event& e) noexcept {
-  if (n < 2) return 0;
-  unsigned char copy[kReach] = {};
-  std::memcpy(copy, p, n);
-  return Shortcut(copy, vt52, positionPending, e);
 }
 
 }  // namespace
@@ -515,16 +566,15 @@ void Decoder::Reset() noexcept {
 
 bool Decoder::NextInView(Event& e) noexcept {
   const unsigned char* const p = in_;
-  std::size_t used = 0;
+  std::size_t used = 1;
   if (const unsigned char c = p[0]; c != kEsc) {
     if (c >= 0x80) return NextGeneral(e);
     SingleByteKey(c, 0, e);
-    used = 1;
   } else {
+    if (inLength_ < kReach) return NextNearEnd(e);
     // VT52 mode reads ESC [ and ESC O as the other modes do.
     static_assert(forms::kVT52Keys['['].key == Key::None && forms::kVT52Keys['O'].key == Key::None);
-    used = inLength_ >= kReach ? Shortcut(p, vt52_, positionPending_, e)
-                               : ShortcutNearEnd(p, inLength_, vt52_, positionPending_, e);
+    used = Shortcut(p, vt52_, e);
     if (used == 0) return NextGeneral(e);
   }
   e.bytes = {reinterpret_cast<const char*>(p), used};
@@ -533,8 +583,29 @@ bool Decoder::NextInView(Event& e) noexcept {
   return true;
 }
 
+// The shortcuts on a copy of the few bytes left, with zeros after them,
+// which end no sequence that a shortcut reads.
+[[gnu::noinline]] bool Decoder::NextNearEnd(Event& e) noexcept {
+  std::size_t used = 0;
+  if (inLength_ >= 2) {
+    unsigned char copy[kReach] = {};
+    std::memcpy(copy, in_, inLength_);
+    used = Shortcut(copy, vt52_, e);
+  }
+  if (used == 0) return NextGeneral(e);
+  e.bytes = {reinterpret_cast<const char*>(in_), used};
+  in_ += used;
+  inLength_ -= used;
+  return true;
+}
+
 // The rest, out of line so that the shortcuts before it stay small.
 [[gnu::noinline]] bool Decoder::NextGeneral(Event& e) noexcept {
+  [[maybe_unused]] static const bool filled = [] {
+    knownKeys.Fill();
+    knownKeysFilled.store(true, std::memory_order_release);
+    return true;
+  }();
   for (;;) {
     if (pendingEnd_ > pendingStart_) {
       const std::size_t kept = pendingEnd_ - pendingStart_;

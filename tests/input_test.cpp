@@ -399,5 +399,52 @@ TEST(Properties, BytesAreTheInputAndChunkingDoesNotMatter) {
   }
 }
 
+// Key and mouse sequences lying whole in the bytes fed are read there, those
+// cut by a feed are read from the bytes kept: the two must agree. Sequences
+// made of numbers on the edges that matter (none, empty, 0, 1, the modifier
+// bounds, four and five digits, past 32 bits), with every introducer and
+// private marker, separators, and every final byte, in runs that end soon
+// after them or go on for long; fed whole, and a byte at a time or in random
+// pieces, with each of the switches.
+TEST(Properties, SequencesReadWhereTheyLieAsFromTheBytesKept) {
+  std::mt19937 random(20240618);
+  const auto below = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); };
+  const char* const numbers[] = {"",    "0",    "1",    "2",     "5",     "9",          "16",        "17",
+                                 "27",  "35",   "63",   "64",    "200",   "201",        "256",       "257",
+                                 "999", "1000", "9999", "10000", "00001", "4294967295", "4294967296"};
+  const char* const introducers[] = {"\033[", "\033O", "\033[<", "\033[?", "\033[>", "\033\033[", "\033"};
+  const char* const separators[] = {";", ";", ";", ":", "$", " "};
+  const auto sequence = [&] {
+    std::string s = introducers[below(std::size(introducers))];
+    const std::size_t count = below(5);
+    for (std::size_t i = 0; i < count; ++i) {
+      if (i != 0) s += separators[below(std::size(separators))];
+      s += numbers[below(std::size(numbers))];
+    }
+    s += below(8) != 0 ? static_cast<char>(0x40 + below(0x3f)) : "~\x01\x80\033"[below(4)];
+    return s;
+  };
+  for (int run = 0; run < 20000; ++run) {
+    std::string input;
+    for (std::size_t parts = 1 + below(3); parts > 0; --parts) input += sequence();
+    switch (below(3)) {
+      case 0:
+        input += std::string(40, 'x');
+        break;
+      case 1:
+        input += sequence() + std::string(below(40), 'y');
+        break;
+      default:
+        break;
+    }
+    const InputSetup setup{below(4) == 0, below(2) == 0, below(4) == 0};
+    std::vector<std::size_t> sizes{1};
+    if (run % 2 != 0) sizes = {1 + below(5), 1 + below(9)};
+    const std::string failed = CheckInputProperties(input, setup, {}, sizes);
+    ASSERT_EQ(failed, "") << "input " << Escape(input) << " vt52 " << setup.vt52 << " pending " << setup.positionPending
+                          << " utf8 mouse " << setup.utf8Mouse;
+  }
+}
+
 }  // namespace
 }  // namespace vtseq::test

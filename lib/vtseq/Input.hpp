@@ -288,11 +288,14 @@ class VTSEQ_EXPORT Decoder {
   void Reset() noexcept;
 
  private:
+  friend class KnownKeys;  // fills its table from Decode
+
   enum class Mode : std::uint8_t { Normal, Paste, Overlong };
 
   // Next with nothing kept, no paste going on and a byte fed that is no
   // typed text: the common keys and mouse reports, read where they lie.
   bool NextInView(Event& e) noexcept;
+  bool NextNearEnd(Event& e) noexcept;
   // Next in every other case.
   bool NextGeneral(Event& e) noexcept;
   std::size_t Decode(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept;
