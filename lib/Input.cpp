@@ -2,6 +2,12 @@
 // from the bytes it keeps, and the decoding of one event at the start of a
 // run of bytes.
 //
+// Next reads the keys and mouse reports that terminals send most straight
+// from the bytes fed, when nothing is kept and no paste is going on: most
+// keys by one look-up of their bytes in a table that the general path fills
+// (once, the first time it runs), SGR mouse reports by a short parse. All
+// else, and whatever those do not find, goes to the general path.
+//
 // Decode(p, n, final) looks only at p[0, min(n, kMaxSequence)) and returns
 // the length of the event it found there, or 0 when those bytes are the
 // start of a sequence that more bytes could finish (never 0 when final).
@@ -47,45 +53,25 @@ void SetKey(Event& e, Key key, Mods mods, char32_t codepoint = 0) noexcept {
   e.codepoint = codepoint;
 }
 
-struct ByteKey {
-  Key key;
-  Mods mods;
-  char32_t codepoint;
-};
-
-// One byte below 0x80 as the key it is.
-constexpr ByteKey ByteKeyOf(unsigned char c) noexcept {
+// One byte below 0x80 other than ESC as the key it is.
+void SingleByteKey(unsigned char c, Mods extra, Event& e) noexcept {
   switch (c) {
     case 0x09:
-      return {Key::Tab, 0, 0};
+      return SetKey(e, Key::Tab, extra);
     case 0x0a:
     case 0x0d:
-      return {Key::Enter, 0, 0};
+      return SetKey(e, Key::Enter, extra);
     case 0x08:
     case 0x7f:
-      return {Key::Backspace, 0, 0};
+      return SetKey(e, Key::Backspace, extra);
     case 0x00:
-      return {Key::Char, kCtrl, U'@'};
+      return SetKey(e, Key::Char, extra | kCtrl, U'@');
     default:
       break;
   }
-  if (c < 0x1b) return {Key::Char, kCtrl, static_cast<char32_t>(c + 0x60)};
-  if (c < 0x20) return {Key::Char, kCtrl, static_cast<char32_t>(c + 0x40)};
-  return {Key::Char, 0, c};
-}
-
-// A lookup rather than a switch: control characters come in no order that
-// a branch could learn.
-constexpr auto kByteKeys = [] {
-  std::array<ByteKey, 128> keys{};
-  for (unsigned c = 0; c < keys.size(); ++c) keys[c] = ByteKeyOf(static_cast<unsigned char>(c));
-  return keys;
-}();
-
-// One byte below 0x80 other than ESC as the key it is, with extra mods.
-void SingleByteKey(unsigned char c, Mods extra, Event& e) noexcept {
-  const ByteKey& k = kByteKeys[c];
-  SetKey(e, k.key, k.mods | extra, k.codepoint);
+  if (c < 0x1b) return SetKey(e, Key::Char, extra | kCtrl, static_cast<char32_t>(c + 0x60));
+  if (c < 0x20) return SetKey(e, Key::Char, extra | kCtrl, static_cast<char32_t>(c + 0x40));
+  SetKey(e, Key::Char, extra, c);
 }
 
 // The code point Utf8 gives an ill-formed sequence.
@@ -177,50 +163,30 @@ struct Params {
   bool HasColon() const noexcept { return colon != 0; }
 };
 
-// Per byte of the eight in v (the first at the bottom): zero where it is a
-// digit. A byte is a digit when its high nibble is 3 and adding 6 keeps it
-// 3. The answer holds up to the first byte that is not a digit; past it a
-// carry out of that byte may make it wrong.
-constexpr std::uint64_t NonDigits(std::uint64_t v) noexcept {
-  constexpr std::uint64_t kHigh = 0xf0f0f0f0f0f0f0f0u;
-  return ((v & kHigh) | (((v + 0x0606060606060606u) & kHigh) >> 4)) ^ 0x3333333333333333u;
-}
-
-// How many of the eight bytes of v, from the bottom, are zero.
-constexpr unsigned LowZeroBytes(std::uint64_t v) noexcept {
-  return v == 0 ? 8 : static_cast<unsigned>(std::countr_zero(v)) / 8;
-}
-
-// The value of the decimal digits in the first (lowest) digits bytes of v,
-// for digits from 0 to 7: moved to the top, zeros (leading zero digits)
-// below them, and joined two, four and eight at a time.
-constexpr std::uint32_t DigitValue(std::uint64_t v, unsigned digits) noexcept {
-  std::uint64_t d = (v << (56 - 8 * (digits & 7)) << 8) & 0x0f0f0f0f0f0f0f0fu;
-  d = (d * 2561) >> 8 & 0x00ff00ff00ff00ffu;
-  d = (d * 6553601) >> 16 & 0x0000ffff0000ffffu;
-  return static_cast<std::uint32_t>((d * 42949672960001u) >> 32);
-}
-
-// The eight bytes at p as a number, the first at the bottom (the shortcuts
-// that use it are for little-endian machines).
-std::uint64_t Load8(const unsigned char* p) noexcept {
-  std::uint64_t v;
-  std::memcpy(&v, p, 8);
-  return v;
-}
-
 // The decimal number at p[0, n): its value (saturating at 4294967295) and
 // the count of its digits in length. With eight bytes to look at, a number
 // of up to seven digits is found and converted without a branch on each
 // digit, eight bytes at a time: a random mix of one-, two- and three-digit
 // numbers (mouse reports) would make a digit loop's end mispredict.
 std::uint32_t Number(const unsigned char* p, std::size_t n, std::size_t& length) noexcept {
-  if constexpr (std::endian::native == std::endian::little) {
-    if (n >= 8) {
-      const std::uint64_t v = Load8(p);
-      if (const unsigned digits = LowZeroBytes(NonDigits(v)); digits < 8) {
+  if (n >= 8) {
+    std::uint64_t v;
+    std::memcpy(&v, p, 8);
+    if constexpr (std::endian::native == std::endian::little) {
+      // A byte is a digit when its high nibble is 3 and adding 6 keeps it 3.
+      // (A carry out of a byte past the first non-digit changes nothing.)
+      constexpr std::uint64_t kHigh = 0xf0f0f0f0f0f0f0f0u;
+      const std::uint64_t m = (v & kHigh) | (((v + 0x0606060606060606u) & kHigh) >> 4);
+      const std::uint64_t other = m ^ 0x3333333333333333u;  // zero bytes: digits
+      const unsigned digits = other == 0 ? 8 : static_cast<unsigned>(std::countr_zero(other)) / 8;
+      if (digits < 8) {
         length = digits;
-        return DigitValue(v, digits);
+        if (digits == 0) return 0;
+        // The digits to the top, zeros (leading zero digits) below them.
+        std::uint64_t d = (v << (64 - 8 * digits)) & 0x0f0f0f0f0f0f0f0fu;
+        d = (d * 2561) >> 8 & 0x00ff00ff00ff00ffu;
+        d = (d * 6553601) >> 16 & 0x0000ffff0000ffffu;
+        return static_cast<std::uint32_t>((d * 42949672960001u) >> 32);
       }
     }
   }
@@ -352,15 +318,12 @@ bool CopyParams(const Params& params, Event& e) noexcept {
 // else (an unknown or unfinished sequence included), which the general path
 // then decides.
 
-// A bit set in the top byte: a byte that is no digit, after the eight.
-constexpr std::uint64_t kNoDigitAfter = std::uint64_t{1} << 63;
-
-// The value of the decimal digits in the first digits bytes of v, for
-// digits from 0 to 4: the shorter form of DigitValue.
-constexpr std::uint32_t SmallValue(std::uint64_t v, unsigned digits) noexcept {
-  std::uint32_t x = static_cast<std::uint32_t>(v << (32 - 8 * digits)) & 0x0f0f0f0fu;
-  x = (x * 2561) >> 8 & 0x00ff00ffu;
-  return (x * 6553601) >> 16;
+// The eight bytes at p as a number (the first at the bottom on the
+// little-endian machines that the shortcuts below are for).
+std::uint64_t Load8(const unsigned char* p) noexcept {
+  std::uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
 }
 
 // A number of up to four digits at p (none: 0), p moved past it; false for
@@ -388,42 +351,58 @@ inline bool SmallNumber(const unsigned char*& p, std::uint32_t& value) noexcept 
   return static_cast<std::size_t>(q - p);
 }
 
-// The shortcuts read no further than this from the ESC.
+// The shortcuts read no further than this from the start of an event.
 constexpr std::size_t kReach = 32;
 
 }  // namespace
 
-// The keys that terminals send most as ESC [ or ESC O sequences of up to
-// eight bytes (cursor, editing, function and keypad keys, bare and with
-// Shift, Alt and Ctrl), by their bytes, found with no branch on which key
-// it is: the mix of keys that are typed comes in no order. The general path
-// fills the table, so the two cannot differ.
+// The keys that terminals send most, by their bytes: each byte below 0x80
+// but ESC, ESC with such a byte (Alt), and the ESC [ and ESC O sequences of
+// up to eight bytes of the cursor, editing, function and keypad keys, bare
+// and with Shift, Alt and Ctrl. One look-up, with no branch on which of them
+// the bytes are: the mix of keys that are typed comes in no order. The
+// general path fills the table, so the two cannot differ.
 class KnownKeys {
  public:
   // Once, before any Find that is to find anything.
   void Fill() noexcept;
 
-  // The key that the eight bytes at p (ESC first) start with: its length,
-  // or 0 when the table does not have it.
+  // The key that the eight bytes w start with (the first at the bottom):
+  // its length, or 0 when the table does not have it.
   std::size_t Find(std::uint64_t w, Event& e) const noexcept {
-    // The last byte is the first after ESC [ or ESC O from 0x40 up (the
-    // bytes before it must then be parameters, or the bytes are no key of
-    // the table).
-    const std::uint64_t finals = w & 0x4040404040400000u;
-    if (finals == 0) return 0;
-    const unsigned last = static_cast<unsigned>(std::countr_zero(finals)) / 8;
-    const std::uint64_t bytes = w & (~std::uint64_t{0} >> (56 - 8 * last));
+    const unsigned length = Length(w);
+    const std::uint64_t bytes = w & (~std::uint64_t{0} >> (64 - 8 * length));
     const std::size_t first = Slot(bytes, 0), second = Slot(bytes, 1);
-    const std::size_t i = bytes_[first] == bytes ? first : second;
-    if (bytes_[i] != bytes) return 0;
-    SetKey(e, keys_[i].key, keys_[i].mods);
-    return last + 1;
+    const std::size_t inFirst = 0 - static_cast<std::size_t>(entries_[first].bytes == bytes);
+    const Entry& entry = entries_[second ^ ((first ^ second) & inFirst)];
+    if (entry.bytes != bytes) return 0;
+    SetKey(e, entry.key, entry.mods, entry.codepoint);
+    return length;
   }
 
  private:
-  static constexpr unsigned kBits = 11;  // 2048 places for some 500 keys
+  struct Entry {
+    std::uint64_t bytes = 0;  // the first at the bottom; 0: a free place
+    Key key = Key::None;
+    Mods mods = 0;
+    char32_t codepoint = 0;
+  };
 
-  // Each sequence has two places (cuckoo hashing).
+  static constexpr unsigned kBits = 11;  // 2048 places for some 800 keys
+
+  // How long the key that w starts with would be: one byte but for ESC; ESC
+  // and one byte but for ESC [ and ESC O; those up to their final byte, the
+  // first from 0x40 up after them (no further than the eighth byte). In
+  // arithmetic, which compilers do not turn into branches.
+  static unsigned Length(std::uint64_t w) noexcept {
+    const unsigned second = static_cast<unsigned>(w >> 8) & 0xff;
+    const unsigned final =
+        static_cast<unsigned>(std::countr_zero((w & 0x4040404040400000u) | (std::uint64_t{1} << 63))) / 8 + 1;
+    const unsigned escape = (w & 0xff) == kEsc, sequence = (second == '[') | (second == 'O');
+    return 1 + escape * (1 + sequence * (final - 2));
+  }
+
+  // Each key has two places (cuckoo hashing).
   static std::size_t Slot(std::uint64_t bytes, unsigned which) noexcept {
     constexpr std::uint64_t kFactor[2] = {0x9e3779b97f4a7c15u, 0xc2b2ae3d27d4eb4fu};
     return static_cast<std::size_t>((bytes * kFactor[which]) >> (64 - kBits));
@@ -431,13 +410,10 @@ class KnownKeys {
 
   void Add(std::string_view sequence) noexcept;
 
-  std::uint64_t bytes_[std::size_t{1} << kBits] = {};  // the sequence's bytes, the first at the bottom; 0: free
-  forms::KeyEntry keys_[std::size_t{1} << kBits] = {};
+  Entry entries_[std::size_t{1} << kBits] = {};
 };
 
 void KnownKeys::Fill() noexcept {
-  // The modifier parameter up to 8: Shift, Alt and Ctrl.
-  constexpr std::string_view kModifiers = "2345678";
   char buffer[16];
   const auto add = [this, &buffer](std::initializer_list<std::string_view> parts) {
     std::size_t n = 0;
@@ -447,6 +423,14 @@ void KnownKeys::Fill() noexcept {
     }
     Add(std::string_view(buffer, n));
   };
+  for (unsigned c = 0; c < 0x80; ++c) {
+    const char byte = static_cast<char>(c);
+    add({std::string_view(&byte, 1)});
+    add({"\033", std::string_view(&byte, 1)});
+  }
+  // The modifier parameter up to 8: Shift, Alt and Ctrl. (The rest, Super
+  // and kitty's, and larger numbers are left to the general path.)
+  constexpr std::string_view kModifiers = "2345678";
   for (const forms::FinalKey& f : forms::kFinalKeys) {
     const std::string_view final(&f.final, 1);
     if (f.intro == forms::Intro::Ss3) {
@@ -454,8 +438,8 @@ void KnownKeys::Fill() noexcept {
       if (f.key >= Key::KP0)  // the keypad with modifiers: CSI 1 ; m k
         for (const char& m : kModifiers) add({"\033[1;", std::string_view(&m, 1), final});
     }
-    // CSI 1 ; m R is also a position report.
-    if (f.intro == forms::Intro::Csi && f.final != 'R') {
+    // (Add leaves out CSI 1 ; m R, a position report while one is pending.)
+    if (f.intro == forms::Intro::Csi) {
       add({"\033[", final});
       for (const char& m : kModifiers) add({"\033[1;", std::string_view(&m, 1), final});
     }
@@ -474,12 +458,10 @@ void KnownKeys::Add(std::string_view sequence) noexcept {
   if (n > sizeof padded) return;
   std::memcpy(padded, sequence.data(), n);
   std::uint64_t bytes = Load8(padded);
-  // Find must see where it ends.
-  const std::uint64_t finals = bytes & 0x4040404040400000u;
-  if (finals == 0 || static_cast<unsigned>(std::countr_zero(finals)) / 8 + 1 != n) return;
+  if (Length(bytes) != n) return;  // Find would not see where it ends
   // The general path's event, which must be a plain key of all the bytes,
   // the same whatever the switches.
-  Event first;
+  Entry entry;
   for (unsigned switches = 0; switches < 8; ++switches) {
     Decoder d;
     d.SetVT52((switches & 1) != 0);
@@ -487,26 +469,25 @@ void KnownKeys::Add(std::string_view sequence) noexcept {
     d.SetUtf8Mouse((switches & 4) != 0);
     Event e;
     if (d.Decode(padded, n, false, e) != n || d.next_ != Decoder::Mode::Normal || e.type != Type::Key ||
-        e.action != Action::Press || e.button != Button::None || e.prefix != 0 || e.count != 0 || e.codepoint != 0 ||
-        e.row != 0 || e.col != 0)
+        e.action != Action::Press || e.button != Button::None || e.prefix != 0 || e.count != 0 || e.row != 0 ||
+        e.col != 0)
       return;
-    if (switches == 0) first = e;
-    if (e.key != first.key || e.mods != first.mods) return;
+    if (switches == 0) entry = {bytes, e.key, e.mods, e.codepoint};
+    if (e.key != entry.key || e.mods != entry.mods || e.codepoint != entry.codepoint) return;
   }
-  forms::KeyEntry key{first.key, first.mods};
-  for (unsigned kick = 0; kick < 32; ++kick) {
-    for (unsigned which = 0; which < 2; ++which) {
-      const std::size_t i = Slot(bytes, which);
-      if (bytes_[i] == 0 || bytes_[i] == bytes) {
-        bytes_[i] = bytes;
-        keys_[i] = key;
+  std::size_t from = ~std::size_t{0};  // the place that the entry was moved out of: none
+  for (unsigned move = 0; move < 64; ++move) {
+    const std::size_t first = Slot(entry.bytes, 0), second = Slot(entry.bytes, 1);
+    for (const std::size_t i : {first, second}) {
+      if (entries_[i].bytes == 0 || entries_[i].bytes == entry.bytes) {
+        entries_[i] = entry;
         return;
       }
     }
-    // Both taken: this one in the place of one of them, which moves on.
-    const std::size_t i = Slot(bytes, kick & 1);
-    std::swap(bytes, bytes_[i]);
-    std::swap(key, keys_[i]);
+    // Both taken: this one takes the place (not the one it left) of the one
+    // there, which moves on to its other place.
+    from = first == from ? second : first;
+    std::swap(entry, entries_[from]);
   }
   // One left out, after all: the general path reads it.
 }
@@ -514,23 +495,17 @@ void KnownKeys::Add(std::string_view sequence) noexcept {
 namespace {
 
 // Empty until the general path first runs and fills it (a table that does
-// not yet have a sequence leaves it to the general path).
-KnownKeys knownKeys;
-std::atomic<bool> knownKeysFilled{false};
+// not yet have a key leaves it to the general path).
+constinit KnownKeys knownKeys;
+constinit std::atomic<bool> knownKeysFilled{false};
 
-// ESC and what follows, with at least kReach bytes at p.
-[[gnu::always_inline]] inline std::size_t Shortcut(const unsigned char* p, bool vt52, Event& e) noexcept {
+// The event at p, with at least kReach bytes there: its length, or 0.
+[[gnu::always_inline]] inline std::size_t Shortcut(const unsigned char* p, Event& e) noexcept {
   if constexpr (std::endian::native != std::endian::little) return 0;
-  const unsigned char c = p[1];
-  if (c == '[' && p[2] == '<') return SgrMouse(p, e);
-  if (knownKeysFilled.load(std::memory_order_acquire))
-    if (const std::size_t used = knownKeys.Find(Load8(p), e)) return used;
-  // Alt with a key of one byte (VT52 mode reads some of them as keys).
-  if (c < 0x80 && c != kEsc && c != '[' && c != 'O' && !vt52) {
-    SingleByteKey(c, kAlt, e);
-    return 2;
-  }
-  return 0;
+  const std::uint64_t w = Load8(p);
+  if ((w & 0xffffff) == 0x3c5b1b) return SgrMouse(p, e);  // ESC [ <
+  if (!knownKeysFilled.load(std::memory_order_acquire)) return 0;
+  return knownKeys.Find(w, e);
 }
 
 }  // namespace
@@ -564,35 +539,28 @@ void Decoder::Reset() noexcept {
   flush_ = false;
 }
 
-bool Decoder::NextInView(Event& e) noexcept {
-  const unsigned char* const p = in_;
-  std::size_t used = 1;
-  if (const unsigned char c = p[0]; c != kEsc) {
-    if (c >= 0x80) return NextGeneral(e);
-    SingleByteKey(c, 0, e);
-  } else {
-    if (inLength_ < kReach) return NextNearEnd(e);
-    // VT52 mode reads ESC [ and ESC O as the other modes do.
-    static_assert(forms::kVT52Keys['['].key == Key::None && forms::kVT52Keys['O'].key == Key::None);
-    used = Shortcut(p, vt52_, e);
-    if (used == 0) return NextGeneral(e);
+bool Decoder::Next(Event& e) noexcept {
+  if (pendingEnd_ == 0 && mode_ == Mode::Normal) {
+    if (inLength_ >= kReach) {
+      if (const std::size_t used = Shortcut(in_, e)) {
+        e.bytes = {reinterpret_cast<const char*>(in_), used};
+        in_ += used;
+        inLength_ -= used;
+        return true;
+      }
+    } else if (inLength_ != 0) {
+      return NextNearEnd(e);
+    }
   }
-  e.bytes = {reinterpret_cast<const char*>(p), used};
-  in_ = p + used;
-  inLength_ -= used;
-  return true;
+  return NextGeneral(e);
 }
 
-// The shortcuts on a copy of the few bytes left, with zeros after them,
-// which end no sequence that a shortcut reads.
+// The shortcuts on a copy of the few bytes left, with zeros after them.
 [[gnu::noinline]] bool Decoder::NextNearEnd(Event& e) noexcept {
-  std::size_t used = 0;
-  if (inLength_ >= 2) {
-    unsigned char copy[kReach] = {};
-    std::memcpy(copy, in_, inLength_);
-    used = Shortcut(copy, vt52_, e);
-  }
-  if (used == 0) return NextGeneral(e);
+  unsigned char copy[kReach] = {};
+  std::memcpy(copy, in_, inLength_);
+  const std::size_t used = Shortcut(copy, e);
+  if (used == 0 || used > inLength_) return NextGeneral(e);
   e.bytes = {reinterpret_cast<const char*>(in_), used};
   in_ += used;
   inLength_ -= used;

@@ -233,30 +233,7 @@ class VTSEQ_EXPORT Decoder {
 
   // The next event, if the bytes so far make one. false when they are used
   // up, or end in the start of a sequence (Pending()).
-  bool Next(Event& event) noexcept {
-    // Typed text, the most common event, without a call: a printable ASCII
-    // byte of the bytes fed, with nothing kept and no paste going on.
-    if (pendingEnd_ == 0 && mode_ == Mode::Normal && inLength_ != 0) {
-      if (const unsigned char c = *in_; c >= 0x20 && c < 0x7f) {
-        event.type = Type::Key;
-        event.key = Key::Char;
-        event.mods = 0;
-        event.action = Action::Press;
-        event.button = Button::None;
-        event.prefix = 0;
-        event.count = 0;
-        event.codepoint = c;
-        event.row = 0;
-        event.col = 0;
-        event.bytes = {reinterpret_cast<const char*>(in_), 1};
-        ++in_;
-        --inLength_;
-        return true;
-      }
-      return NextInView(event);
-    }
-    return NextGeneral(event);
-  }
+  bool Next(Event& event) noexcept;
 
   // The bytes kept are the start of a sequence that more bytes may finish.
   bool Pending() const noexcept { return pendingEnd_ > pendingStart_; }
@@ -292,11 +269,9 @@ class VTSEQ_EXPORT Decoder {
 
   enum class Mode : std::uint8_t { Normal, Paste, Overlong };
 
-  // Next with nothing kept, no paste going on and a byte fed that is no
-  // typed text: the common keys and mouse reports, read where they lie.
-  bool NextInView(Event& e) noexcept;
+  // Next when the common keys and mouse reports cannot be read where they
+  // lie: near the end of the bytes fed, and in every other case.
   bool NextNearEnd(Event& e) noexcept;
-  // Next in every other case.
   bool NextGeneral(Event& e) noexcept;
   std::size_t Decode(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept;
   std::size_t DecodeNormal(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept;
