@@ -4,12 +4,13 @@
 // requests).
 //
 // The decoder is pure: it reads no descriptor, keeps no clock and never
-// allocates. It is fed bytes in any chunking and hands out events one at a
-// time; the same bytes give the same events however they are split, except
-// that pasted text may come in different pieces (the pieces joined are the
-// same). Every byte lands in exactly one event, and each event carries a view
-// of the bytes it came from, so the views of all events, in order, are the
-// input.
+// allocates (decoders share one table of common keys, filled once, safely
+// from any thread, and read-only after). It is fed bytes in any chunking and
+// hands out events one at a time; the same bytes give the same events
+// however they are split, except that pasted text may come in different
+// pieces (the pieces joined are the same). Every byte lands in exactly one
+// event, and each event carries a view of the bytes it came from, so the
+// views of all events, in order, are the input.
 //
 //   vtseq::Input::Decoder decoder;
 //   decoder.Feed(bytes);                 // a view; keep the bytes until Next says false
