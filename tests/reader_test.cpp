@@ -148,13 +148,16 @@ TEST_F(ReaderOnPipe, EscapeAloneIsDecidedAfterTheDelay) {
 
 // Each byte that comes starts the delay again: a key's sequence that
 // trickles in over a slow link, every gap shorter than the delay, is one key
-// even when the whole takes longer than the delay.
+// even when the whole takes longer than the delay. The gaps are sleeps,
+// which last at least their length, so the whole is longer than the delay
+// whatever the machine; each gap is far shorter than the delay, so a test
+// thread held up on a loaded machine still sends within it.
 TEST_F(ReaderOnPipe, TheDelayCountsFromTheLastByte) {
   Input::Reader reader;
-  reader.SetEscapeDelay(500);
+  reader.SetEscapeDelay(1200);
   std::thread terminal([this] {
     Send("\x1b");
-    for (const char* piece : {"[", "A"}) {
+    for (const char* piece : {"[", "1", ";", "5", "A"}) {
       std::this_thread::sleep_for(300ms);
       Send(piece);
     }
@@ -163,7 +166,7 @@ TEST_F(ReaderOnPipe, TheDelayCountsFromTheLastByte) {
   const ReadStatus status = reader.Next(event, 20000);
   terminal.join();
   ASSERT_EQ(status, ReadStatus::kEvent);
-  EXPECT_EQ(Describe(event), "Up");
+  EXPECT_EQ(Describe(event), "Up Ctrl");
 }
 
 // The queries write their requests (xterm: DSR 6 is CSI 6 n, DA1 is CSI c,
@@ -323,10 +326,15 @@ int ReadyThenEventsUntilQ() {
   });
 }
 
+// How long a child waits for libvterm's answer to a query: libvterm answers
+// only when the test reads the request, which a loaded machine can hold up
+// for longer than the reader's default time-out.
+constexpr int kAnswerWithinMs = 60000;
+
 int AskPositionThenReportEvents(Input::Reader& reader) {
   Ansi::Position(10, 20);
   Input::Position at;
-  const QueryStatus status = reader.QueryCursorPosition(at);
+  const QueryStatus status = reader.QueryCursorPosition(at, kAnswerWithinMs);
   Report(std::string(StatusName(status)) + " " + std::to_string(at.row) + ";" + std::to_string(at.col));
   Report("ready");
   return ReportEventsUntil(reader, "Char x");
@@ -411,14 +419,15 @@ TEST(ReaderOnEmulator, SilentTerminalTimesOutAndTheLateAnswerIsDropped) {
 }
 
 // libvterm's answer delivered in three pieces 50 ms apart: with an escape
-// delay longer than the gaps (as for a slow link), the pieces make one
-// answer.
+// delay longer than the gaps (as for a slow link; here far longer, so that
+// the test's own hold-ups between the pieces stay within it), the pieces
+// make one answer.
 TEST(ReaderOnEmulator, AnswerSplitAcrossReads) {
   Emulator emulator(24, 80);
   PtyProgram program(
       [] {
         return InRawMode([](Input::Reader& reader) {
-          reader.SetEscapeDelay(1000);
+          reader.SetEscapeDelay(10000);
           return AskPositionThenReportEvents(reader);
         });
       },
@@ -436,12 +445,25 @@ TEST(ReaderOnEmulator, AnswerSplitAcrossReads) {
   EXPECT_EQ(program.err, "answered 10;20\nready\nevent Char x\n");
 }
 
-// ESC [ A with the [ A a millisecond after the ESC is one key, Up; an ESC
-// with nothing after it is Escape once the default delay (25 ms) has
-// passed: the [ A typed only after the reader has given the Escape are
-// keys of their own.
+// ESC [ A with the [ A a millisecond after the ESC is one key, Up: the
+// reader waits for the rest of a started sequence for its escape delay,
+// here one far longer than any hold-up of the test on a loaded machine, so
+// that the [ A comes within it however late the test types it. Then, with
+// the default delay (25 ms), an ESC with nothing after it is Escape: the
+// [ A typed only after the reader has given the Escape are keys of their
+// own.
 TEST(ReaderOnEmulator, EscapeAloneOrTheStartOfAKey) {
-  PtyProgram program(ReadyThenEventsUntilQ, 24, 80);
+  PtyProgram program(
+      [] {
+        return InRawMode([](Input::Reader& reader) {
+          reader.SetEscapeDelay(10000);
+          Report("ready");
+          if (ReportEventsUntil(reader, "Up") != 0) return 1;
+          reader.SetEscapeDelay(Input::Reader::kDefaultEscapeDelayMs);
+          return ReportEventsUntil(reader, "Char q");
+        });
+      },
+      24, 80);
   ASSERT_TRUE(program.WaitForErr("ready\n")) << program.err;
   program.Type("\x1b");
   std::this_thread::sleep_for(1ms);
