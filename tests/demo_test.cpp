@@ -34,12 +34,17 @@ TEST_P(DemoOutput, WholeOutputAndStatus) {
   EXPECT_EQ(run.err, "");
 }
 
-// Output reaches the reader as one piece per stretch between pauses: each
-// stretch is flushed whole before its pause, and nothing of the next one
-// comes early. Time bounds are one-sided: a pause lasts at least its length.
+// Output goes out as one write(2) per stretch between pauses: each stretch
+// is written whole before its pause, and nothing of the next one comes
+// early. The writes are watched at the program's side (strace), not by the
+// times a reader happens to get them, which a loaded machine shifts and
+// merges: strace sees each write start before it runs, so the time between
+// two writes is at least the pause the program made between them. Time
+// bounds are one-sided: a pause lasts at least its length (less a
+// millisecond for the trace's rounding).
 TEST_P(DemoOutput, PausesSplitTheOutput) {
   const Expected want = Want();
-  const Outcome run = RunProgram(DemoPath(Demo()));
+  const TracedWrites traced = RunTracingWrites(DemoPath(Demo()));
   // Stretches with no output between them make one longer pause.
   std::vector<std::string> stretches{want.segments.front()};
   std::vector<std::uint32_t> gaps;
@@ -55,16 +60,25 @@ TEST_P(DemoOutput, PausesSplitTheOutput) {
   const bool trailingPause = stretches.back().empty();
   if (trailingPause) stretches.pop_back();
 
-  ASSERT_EQ(run.pieces.size(), stretches.size()) << Escape(run.Out());
-  for (std::size_t i = 0; i < stretches.size(); ++i) {
-    EXPECT_EQ(Escape(run.pieces[i].bytes), Escape(stretches[i])) << "piece " << i;
+  const auto atLeast = [](std::uint32_t ms) { return milliseconds(ms) - milliseconds(1); };
+  ASSERT_EQ(Escape(traced.run.Out()), Escape(want.All()));
+  ASSERT_EQ(traced.sizes.size(), stretches.size()) << traced.trace;
+  for (std::size_t i = 0, from = 0; i < stretches.size(); ++i) {
+    // The whole output is right, so each write is the bytes of its stretch
+    // when it has the stretch's size.
+    EXPECT_EQ(traced.sizes[i], static_cast<long>(stretches[i].size()))
+        << "write " << i << " of " << Escape(traced.run.Out().substr(from, stretches[i].size())) << "\n"
+        << traced.trace;
+    from += stretches[i].size();
     if (i > 0) {
-      EXPECT_GE(run.pieces[i].at - run.pieces[i - 1].at, milliseconds(gaps[i - 1]) * 9 / 10)
-          << "pause before piece " << i;
+      EXPECT_GE(traced.startedAt[i] - traced.startedAt[i - 1], atLeast(gaps[i - 1]))
+          << "pause before write " << i << "\n"
+          << traced.trace;
     }
   }
   if (trailingPause) {
-    EXPECT_GE(run.ended - run.pieces.back().at, milliseconds(gaps.back()) * 9 / 10) << "closing pause";
+    ASSERT_GE(traced.exitAt.count(), 0) << traced.trace;
+    EXPECT_GE(traced.exitAt - traced.startedAt.back(), atLeast(gaps.back())) << "closing pause\n" << traced.trace;
   }
 }
 

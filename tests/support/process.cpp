@@ -7,9 +7,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
+#include <string_view>
 
 namespace vtseq::test {
 
@@ -26,17 +28,29 @@ TracedWrites RunTracingWrites(const std::string& path, const std::vector<std::st
   ::close(fd);
   Options options;
   options.env = {"ASAN_OPTIONS=detect_leaks=0"};  // the leak checker cannot run under ptrace
-  options.args = {"-qq", "-e", "trace=write", "-e", "signal=none", "-o", trace, path};
+  // -r: each line starts with the time since the start of the call on the
+  // line before, on the monotonic clock, in seconds to the microsecond.
+  options.args = {"-qq", "-r", "-e", "trace=write,exit_group", "-e", "signal=none", "-o", trace, path};
   options.args.insert(options.args.end(), args.begin(), args.end());
   TracedWrites traced;
   traced.run = RunProgram("/usr/bin/strace", options);
   std::ifstream file(trace);
+  std::chrono::microseconds at{0};
   for (std::string line; std::getline(file, line);) {
     traced.trace += line + "\n";
-    // write(1, "...", 15)      = 15: strace pads before the result.
-    const std::size_t result = line.rfind("= ");
-    if (line.rfind("write(1,", 0) == 0 && result != std::string::npos)
-      traced.sizes.push_back(std::strtol(line.c_str() + result + 2, nullptr, 10));
+    //      0.300377 write(1, "...", 15)      = 15: strace pads before the result.
+    char* call = nullptr;
+    const double seconds = std::strtod(line.c_str(), &call);
+    while (*call == ' ') ++call;
+    at += std::chrono::microseconds(std::llround(seconds * 1e6));
+    const std::string_view rest(call);
+    const std::size_t result = rest.rfind("= ");
+    if (rest.rfind("write(1,", 0) == 0 && result != std::string_view::npos) {
+      traced.sizes.push_back(std::strtol(call + result + 2, nullptr, 10));
+      traced.startedAt.push_back(at);
+    } else if (rest.rfind("exit_group(", 0) == 0) {
+      traced.exitAt = at;
+    }
   }
   ::unlink(trace);
   return traced;

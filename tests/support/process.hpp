@@ -43,12 +43,20 @@ struct Options {
 // Runs path; throws std::runtime_error when it cannot be started.
 Outcome RunProgram(const std::string& path, const Options& options = {});
 
-// Runs path with args under strace, watching write(2): the outcome, and the
-// size each write to standard output returned (-1 for a failed one), in
-// order. trace holds strace's own log, for failure messages.
+// Runs path with args under strace, watching write(2) and exit_group(2):
+// the outcome, and the size each write to standard output returned (-1 for
+// a failed one), in order, with the time strace saw each of those calls
+// start, counted from the first call it saw, and the time the program
+// called exit_group (when it did). strace takes each time while the program
+// is held at the call's start, before the call runs, so the time between
+// two calls is never less than what the program did between them (its
+// pauses), however late strace itself runs on a loaded machine. trace holds
+// strace's own log, for failure messages.
 struct TracedWrites {
   Outcome run;
   std::vector<long> sizes;
+  std::vector<std::chrono::microseconds> startedAt;  // one per entry of sizes
+  std::chrono::microseconds exitAt{-1};
   std::string trace;
 };
 TracedWrites RunTracingWrites(const std::string& path, const std::vector<std::string>& args = {});
