@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -59,7 +60,12 @@ std::string WriteNoise(const Noise& noise, const std::string& name) {
     if (noise.excluded.find(c) == std::string::npos) bytes += c;
   }
   bytes += noise.tail;
-  std::string path = ::testing::TempDir() + "vtseq_noise_" + name;
+  // A name of its own: the same row run at once by another build's tests
+  // (the sanitizer build, another checkout) must not rewrite or remove it.
+  std::string path = ::testing::TempDir() + "vtseq_noise_" + name + "_XXXXXX";
+  const int fd = ::mkstemp(path.data());
+  if (fd < 0) throw std::runtime_error("mkstemp failed for " + path);
+  ::close(fd);
   std::ofstream(path, std::ios::binary) << bytes;
   return path;
 }
@@ -257,7 +263,9 @@ TEST_P(BadInput, EndsAsItMust) {
     out = run.out, err = run.err, status = run.status, signal = run.signal;
   } else {
     Options options = row.pipe;
-    if (row.noise.size > 0) options.inFile = WriteNoise(row.noise, row.name);
+    if (row.noise.size > 0) {
+      ASSERT_NO_THROW(options.inFile = WriteNoise(row.noise, row.name));
+    }
     Outcome run;
     ASSERT_NO_THROW(run = RunProgram(DemoPath(row.program), options));  // throws when it does not end in time
     out = run.Out(), err = run.err, status = run.status, signal = run.signal;
