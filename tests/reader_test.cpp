@@ -9,8 +9,10 @@
 #include <vtseq/Reader.hpp>
 #include <vtseq/console.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
@@ -149,24 +151,46 @@ TEST_F(ReaderOnPipe, EscapeAloneIsDecidedAfterTheDelay) {
 // Each byte that comes starts the delay again: a key's sequence that
 // trickles in over a slow link, every gap shorter than the delay, is one key
 // even when the whole takes longer than the delay. The gaps are sleeps,
-// which last at least their length, so the whole is longer than the delay
-// whatever the machine; each gap is far shorter than the delay, so a test
-// thread held up on a loaded machine still sends within it.
+// which last at least their length, so the whole is longer than the delay;
+// but a sleep has no upper bound, so each gap is measured from before one
+// write to after the next, and a run in which the machine held the writer
+// up for the delay between two bytes proves nothing and is made again (on
+// a pipe of its own, with a reader of its own).
 TEST_F(ReaderOnPipe, TheDelayCountsFromTheLastByte) {
-  Input::Reader reader;
-  reader.SetEscapeDelay(1200);
-  std::thread terminal([this] {
-    Send("\x1b");
-    for (const char* piece : {"[", "1", ";", "5", "A"}) {
-      std::this_thread::sleep_for(300ms);
-      Send(piece);
-    }
-  });
-  Input::Event event;
-  const ReadStatus status = reader.Next(event, 20000);
-  terminal.join();
-  ASSERT_EQ(status, ReadStatus::kEvent);
-  EXPECT_EQ(Describe(event), "Up Ctrl");
+  constexpr auto kDelay = 1200ms;
+  bool counted = false;
+  for (int attempt = 0; attempt < 5 && !counted; ++attempt) {
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    std::optional<Redirect> in(std::in_place, 0, pipeFds[0]);
+    Input::Reader reader;
+    reader.SetEscapeDelay(static_cast<int>(kDelay.count()));
+    auto longestGap = std::chrono::steady_clock::duration::zero();
+    std::thread terminal([&pipeFds, &longestGap] {
+      const auto send = [&pipeFds](const char* piece) {
+        return ::write(pipeFds[1], piece, std::strlen(piece)) == static_cast<ssize_t>(std::strlen(piece));
+      };
+      auto before = std::chrono::steady_clock::now();
+      if (!send("\x1b")) return;
+      for (const char* piece : {"[", "1", ";", "5", "A"}) {
+        std::this_thread::sleep_for(300ms);
+        const auto next = std::chrono::steady_clock::now();
+        if (!send(piece)) return;
+        longestGap = std::max(longestGap, std::chrono::steady_clock::now() - before);
+        before = next;
+      }
+    });
+    Input::Event event;
+    const ReadStatus status = reader.Next(event, 20000);
+    terminal.join();
+    in.reset();
+    for (int fd : pipeFds) ::close(fd);
+    if (longestGap >= kDelay) continue;
+    counted = true;
+    ASSERT_EQ(status, ReadStatus::kEvent);
+    EXPECT_EQ(Describe(event), "Up Ctrl");
+  }
+  EXPECT_TRUE(counted) << "the machine never let the bytes go within the delay of each other";
 }
 
 // The queries write their requests (xterm: DSR 6 is CSI 6 n, DA1 is CSI c,
