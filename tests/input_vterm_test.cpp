@@ -38,16 +38,6 @@ struct Terminal {
   std::string out;
 };
 
-// What the decoder should give for a key that was pressed.
-std::string Expected(Key key, Mods mods, char32_t codepoint = 0) {
-  Input::Event e;
-  e.type = Input::Type::Key;
-  e.key = key;
-  e.mods = mods;
-  e.codepoint = codepoint;
-  return Describe(e);
-}
-
 // The one event that bytes decode to, or all of them.
 std::string Decoded(std::string_view bytes) {
   Input::Decoder decoder;
@@ -119,14 +109,14 @@ TEST(VTermOracle, NamedAndFunctionKeys) {
       for (const NamedKey& k : kNamedKeys) {
         vterm_keyboard_key(t.vt.get(), k.vterm, mod);
         const std::string bytes = t.Take();
-        EXPECT_EQ(Decoded(bytes), Expected(k.key, static_cast<Mods>(m)))
+        EXPECT_EQ(Decoded(bytes), DescribeKey(k.key, static_cast<Mods>(m)))
             << Input::KeyName(k.key) << " mods " << m << ", " << ModeName(mode) << ": " << Escape(bytes);
       }
       // libvterm encodes F1 to F12.
       for (unsigned f = 1; f <= 12; ++f) {
         vterm_keyboard_key(t.vt.get(), static_cast<VTermKey>(VTERM_KEY_FUNCTION(f)), mod);
         const std::string bytes = t.Take();
-        EXPECT_EQ(Decoded(bytes), Expected(Input::FunctionKey(f), static_cast<Mods>(m)))
+        EXPECT_EQ(Decoded(bytes), DescribeKey(Input::FunctionKey(f), static_cast<Mods>(m)))
             << "F" << f << " mods " << m << ", " << ModeName(mode) << ": " << Escape(bytes);
       }
     }
@@ -141,9 +131,9 @@ TEST(VTermOracle, KeypadKeys) {
         vterm_keyboard_key(t.vt.get(), k.vterm, static_cast<VTermModifier>(m));
         const std::string bytes = t.Take();
         // The numeric keypad sends what the main keyboard's key sends.
-        const std::string want = mode.appKeypad ? Expected(k.key, static_cast<Mods>(m))
-                                 : k.text       ? Expected(Key::Char, static_cast<Mods>(m), k.text)
-                                                : Expected(Key::Enter, static_cast<Mods>(m));
+        const std::string want = mode.appKeypad ? DescribeKey(k.key, static_cast<Mods>(m))
+                                 : k.text       ? DescribeKey(Key::Char, static_cast<Mods>(m), k.text)
+                                                : DescribeKey(Key::Enter, static_cast<Mods>(m));
         EXPECT_EQ(Decoded(bytes), want) << Input::KeyName(k.key) << " mods " << m << ", " << ModeName(mode) << ": "
                                         << Escape(bytes);
       }
@@ -168,11 +158,11 @@ TEST(VTermOracle, Characters) {
       if (c >= 0x80 && mods == Input::kAlt) continue;
       vterm_keyboard_unichar(t.vt.get(), c, static_cast<VTermModifier>(m));
       const std::string bytes = t.Take();
-      std::string want = Expected(Key::Char, mods, c);
+      std::string want = DescribeKey(Key::Char, mods, c);
       if ((mods & ~Input::kAlt) == Input::kCtrl) {
-        if (c == U' ') want = Expected(Key::Char, mods, U'@');
+        if (c == U' ') want = DescribeKey(Key::Char, mods, U'@');
         // Ctrl-H is BS, which is also what a Backspace key sends.
-        if (c == U'h') want = Expected(Key::Backspace, mods & Input::kAlt);
+        if (c == U'h') want = DescribeKey(Key::Backspace, mods & Input::kAlt);
       }
       EXPECT_EQ(Decoded(bytes), want) << "U+" << std::hex << static_cast<unsigned>(c) << std::dec << " mods " << m
                                       << ": " << Escape(bytes);

@@ -134,4 +134,13 @@ Decoded Decode(Input::Decoder& decoder, std::string_view input, const std::vecto
   return out;
 }
 
+std::string DescribeKey(Input::Key key, Input::Mods mods, char32_t codepoint) {
+  Input::Event e;
+  e.type = Input::Type::Key;
+  e.key = key;
+  e.mods = mods;
+  e.codepoint = codepoint;
+  return Describe(e);
+}
+
 }  // namespace vtseq::test

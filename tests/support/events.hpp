@@ -19,6 +19,9 @@ namespace vtseq::test {
 
 std::string Describe(const Input::Event& event);
 
+// How Describe shows a key press: "Char a Alt", "Up Shift Ctrl".
+std::string DescribeKey(Input::Key key, Input::Mods mods, char32_t codepoint = 0);
+
 struct Decoded {
   std::vector<std::string> events;  // described; consecutive PasteText pieces joined into one
   std::string bytes;                // every event's bytes, in order
