@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -139,10 +140,20 @@ std::string RowText(const Emulator& emulator, int row, int cols) {
   return text;
 }
 
+// libvterm answers a request when the test reads it; a run in which the
+// machine held the test up until the demo had put the terminal back (the
+// answers came too late for it to read) proves nothing and is made again.
 TEST(DemoLeavesTheTerminal, AnswersAreNeitherShownNorLeftUnread) {
   for (const RequestDemo& demo : kRequestDemos) {
     for (const Size size : kSizes) {
-      DemoRun run(demo.name, size);
+      std::optional<DemoRun> made;
+      for (int attempt = 0; attempt < 5; ++attempt) {
+        made.emplace(demo.name, size);
+        if (made->program.SentInStartingModes() == 0) break;
+      }
+      const DemoRun& run = *made;
+      ASSERT_EQ(run.program.SentInStartingModes(), 0)
+          << run.name << ": the machine never let libvterm answer while the demo was reading";
       ASSERT_TRUE(run.Clean()) << run.Outcome();
       const std::string& name = run.name;
       const Emulator& emulator = run.emulator;
@@ -184,8 +195,9 @@ TEST(DemoLeavesTheTerminal, RequestDemosEndWithinASecondAndDropLateAnswers) {
     }
     // Five answers 30 ms apart keep the program waiting, each one within
     // 100 ms of the one before. A run in which the machine held the test up
-    // for longer than that between two of them proves nothing and is made
-    // again.
+    // for longer than that between two of them, or until the program had
+    // put the terminal back before an answer was typed, proves nothing and
+    // is made again.
     bool counted = false;
     for (int attempt = 0; attempt < 5 && !counted; ++attempt) {
       PtyProgram program(DemoPath(demo.name), 24, 80);
@@ -200,7 +212,7 @@ TEST(DemoLeavesTheTerminal, RequestDemosEndWithinASecondAndDropLateAnswers) {
         program.Type(Bytes("ESC [ ? 1 ; 2 c"));
       }
       ASSERT_TRUE(program.Finish()) << demo.name;
-      if (longestGap >= 90ms) continue;
+      if (longestGap >= 90ms || program.SentInStartingModes() > 0) continue;
       counted = true;
       EXPECT_EQ(program.status, 0) << demo.name << ": " << program.err;
       EXPECT_EQ(program.Unread(), 0) << demo.name << ": late answers left for the shell";

@@ -137,6 +137,7 @@ void PtyProgram::Answer(const char* bytes, std::size_t length, void* self) {
 }
 
 void PtyProgram::Write(const char* bytes, std::size_t length) const {
+  if (length > 0 && SameAttributes(Attributes(), before_)) ++sentInStartingModes_;
   while (length > 0) {
     const ssize_t n = ::write(master_, bytes, length);
     if (n <= 0) return;

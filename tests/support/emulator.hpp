@@ -76,6 +76,14 @@ class PtyProgram {
   // Whether the program has ended (noticed while reading).
   bool Ended() const { return ended_; }
 
+  // How many of the emulator's answers (and Type calls) came while the
+  // terminal had the attributes the program started with: for a program
+  // that reads in raw mode, before it switched or after it put them back,
+  // so too late for it to read them. A test on a loaded machine can be held
+  // up so long that the program has ended before the test reads its
+  // requests: such a run proves nothing about the program.
+  int SentInStartingModes() const { return sentInStartingModes_; }
+
   void Type(std::string_view keys) const { Write(keys.data(), keys.size()); }
   void Signal(int sig) const;
   // The terminal's new size (TIOCSWINSZ), which signals the program with
@@ -105,6 +113,7 @@ class PtyProgram {
   int master_ = -1, slave_ = -1, err_ = -1;
   pid_t pid_ = -1;
   bool ended_ = false, stopped_ = false;
+  mutable int sentInStartingModes_ = 0;
   termios before_{};
   VTerm* vt_ = nullptr;
   std::string out_;
