@@ -7,15 +7,32 @@
 #include <vterm.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "bytes.hpp"
 #include "emulator.hpp"
+#include "expected.hpp"
 #include "process.hpp"
 #include "terminal.hpp"
 
 namespace vtseq::test {
 namespace {
+
+// Text as the pty shows it (each LF after a CR), and back.
+std::string OnPty(const std::string& text) {
+  std::string shown;
+  for (const char c : text) {
+    if (c == '\n') shown += '\r';
+    shown += c;
+  }
+  return shown;
+}
+std::string OffPty(std::string text) {
+  for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) text.erase(at, 1);
+  return text;
+}
 
 // Stopped at a pause (Ctrl-Z), a demo hands the shell the modes it had
 // changed put back; continued (fg), it switches them on again first and runs
@@ -51,17 +68,34 @@ TEST(StopAtAPause, TheDemosModesAreBackWhileStoppedAndOnAgainAfter) {
   PtyMode asAJob;
   asAJob.ownGroup = true;
   for (const Case& c : cases) {
-    Emulator emulator(24, 80);
-    PtyProgram program(DemoPath(c.demo), 24, 80, {}, asAJob);
-    program.Watch(emulator.vt);
-    ASSERT_TRUE(program.WaitFor(c.pausedAfter)) << c.demo << ": " << Escape(program.Out());
-    const std::size_t pausedAt = program.Out().find(c.pausedAfter) + std::string(c.pausedAfter).size();
-    if (c.read != nullptr) {
-      EXPECT_EQ(Escape(c.read(emulator)), Escape(c.on)) << c.demo << ": " << c.mode << " at the pause";
+    // The stop is sent once the text has come; a run in which the machine
+    // held the test up until the pause was over (the demo had gone on with
+    // its script) proves nothing and is made again.
+    const std::string next = OnPty(LoadExpected(ExpectedPath(c.demo)).AfterThePauseFollowing(OffPty(c.pausedAfter)));
+    ASSERT_FALSE(next.empty()) << c.demo << ": no pause with output after it follows " << Escape(c.pausedAfter);
+    std::optional<Emulator> made;
+    std::optional<PtyProgram> started;
+    std::size_t pausedAt = 0;
+    std::string atThePause;
+    bool inThePause = false;
+    for (int attempt = 0; attempt < 5 && !inThePause; ++attempt) {
+      started.reset();
+      made.emplace(24, 80);
+      started.emplace(DemoPath(c.demo), 24, 80, std::vector<std::string>{}, asAJob);
+      started->Watch(made->vt);
+      ASSERT_TRUE(started->WaitFor(c.pausedAfter)) << c.demo << ": " << Escape(started->Out());
+      pausedAt = started->Out().find(c.pausedAfter) + std::string(c.pausedAfter).size();
+      if (c.read != nullptr) atThePause = c.read(*made);
+      started->Signal(SIGTSTP);
+      ASSERT_TRUE(started->WaitStopped()) << c.demo << " did not stop";
+      inThePause = started->Out().compare(pausedAt, next.size(), next) != 0;
     }
-
-    program.Signal(SIGTSTP);
-    ASSERT_TRUE(program.WaitStopped()) << c.demo << " did not stop";
+    ASSERT_TRUE(inThePause) << c.demo << ": the machine never let the stop come within the pause";
+    Emulator& emulator = *made;
+    PtyProgram& program = *started;
+    if (c.read != nullptr) {
+      EXPECT_EQ(Escape(atThePause), Escape(c.on)) << c.demo << ": " << c.mode << " at the pause";
+    }
     EXPECT_EQ(Escape(program.Out().substr(pausedAt)), Escape(Bytes(c.undo))) << c.demo << ": at the stop";
     if (c.read != nullptr) {
       EXPECT_EQ(Escape(c.read(emulator)), Escape(c.off)) << c.demo << ": " << c.mode << " while stopped";
@@ -85,19 +119,31 @@ TEST(StopAtAPause, TheDemosModesAreBackWhileStoppedAndOnAgainAfter) {
 // ending signal: it ends at once instead of waiting in its handler for the
 // terminal, and the test reads nothing from the pty until it has ended.
 TEST(HeldOutput, AnEndingSignalStillEndsTheProgram) {
+  // A run in which the machine held the test up until the pause was over
+  // (the demo had gone on with its script before the output was held)
+  // proves nothing and is made again.
+  const std::string paused = "CursorInvisible\r\n";
+  const std::string next = OnPty(LoadExpected(ExpectedPath("demo_ansi_modes")).AfterThePauseFollowing(OffPty(paused)));
+  ASSERT_FALSE(next.empty());
   for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
-    PtyProgram program(DemoPath("demo_ansi_modes"), 24, 80);
-    ASSERT_TRUE(program.WaitFor("CursorInvisible\r\n")) << strsignal(sig);
-    program.Type("\x13");  // Ctrl-S
-    program.Signal(sig);
-    ASSERT_TRUE(program.EndWithoutReading(std::chrono::seconds(10)))
-        << strsignal(sig) << ": blocked on the held terminal";
-    EXPECT_EQ(program.signal, sig);
-    program.Type("\x11");  // Ctrl-Q
-    ASSERT_TRUE(program.Finish());
+    std::string after;
+    bool inThePause = false;
+    for (int attempt = 0; attempt < 5 && !inThePause; ++attempt) {
+      PtyProgram program(DemoPath("demo_ansi_modes"), 24, 80);
+      ASSERT_TRUE(program.WaitFor(paused)) << strsignal(sig);
+      program.Type("\x13");  // Ctrl-S
+      program.Signal(sig);
+      ASSERT_TRUE(program.EndWithoutReading(std::chrono::seconds(10)))
+          << strsignal(sig) << ": blocked on the held terminal";
+      EXPECT_EQ(program.signal, sig);
+      program.Type("\x11");  // Ctrl-Q
+      ASSERT_TRUE(program.Finish());
+      const std::string out = program.Out();
+      after = out.substr(out.find(paused) + paused.size());
+      inThePause = after.compare(0, next.size(), next) != 0;
+    }
+    ASSERT_TRUE(inThePause) << strsignal(sig) << ": the machine never let the test hold the output within the pause";
     // What the handler could write at once, at most the undo and nothing after.
-    const std::string out = program.Out();
-    const std::string after = out.substr(out.find("CursorInvisible\r\n") + 17);
     const std::string undo = Bytes("CSI ? 2 5 h CSI ? 1 0 4 9 l");
     EXPECT_EQ(undo.compare(0, after.size(), after), 0) << strsignal(sig) << ": " << Escape(after);
   }

@@ -16,6 +16,18 @@ std::string Expected::All() const {
   return all;
 }
 
+std::string Expected::AfterThePauseFollowing(const std::string& text) const {
+  for (std::size_t i = 0; i < pauses.size(); ++i) {
+    const std::string& s = segments[i];
+    if (s.size() < text.size() || s.compare(s.size() - text.size(), text.size(), text) != 0) continue;
+    for (std::size_t j = i + 1; j < segments.size(); ++j) {
+      if (!segments[j].empty()) return segments[j];
+    }
+    return "";
+  }
+  return "";
+}
+
 Expected LoadExpected(const std::string& path) {
   std::ifstream file(path);
   if (!file) throw std::runtime_error("cannot open " + path);

@@ -19,6 +19,11 @@ struct Expected {
   long long total = -1;  // from the "bytes" line, -1 when there is none
 
   std::string All() const;
+  // What comes out next after the pause that follows the first segment
+  // ending with text: the first non-empty segment after it ("" when there
+  // is none). A test that sends a signal at that pause tells by it that the
+  // program had already gone on with its script.
+  std::string AfterThePauseFollowing(const std::string& text) const;
 };
 
 // Parses the file; throws std::runtime_error when it is missing or malformed.
