@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <vtseq/Guard.hpp>
 #include <vtseq/VT100.hpp>
 #include <vtseq/console.hpp>
 
@@ -140,6 +141,58 @@ TEST(OutputTarget, SendNowGoesPastTheBuffer) {
   Flush();
   SetOutputFd(1);
   EXPECT_EQ(sunk, "now|waiting|");
+}
+
+// A mode switch keeps its bytes without sending them anywhere, also while a
+// sink takes unbuffered output: the sink gets each call's output once, in
+// call order, and the switch's bytes only where the program switches.
+TEST(OutputTarget, ModeSwitchWithAnUnbufferedSink) {
+  std::string sunk;
+  SetSink(
+      [](void* context, const char* data, std::size_t size) noexcept {
+        static_cast<std::string*>(context)->append(data, size).append("|");
+        return 0;
+      },
+      &sunk);
+  WriteString("a");
+  UnBufferedMode(1, true);
+  {
+    const Guard::HiddenCursor hidden;
+    WriteString("b");
+  }
+  BufferedMode(1, true);
+  SetOutputFd(1);
+  EXPECT_EQ(Escape(sunk), Escape("a|" + Bytes("CSI ? 2 5 l") + "|b|" + Bytes("CSI ? 2 5 h") + "|"));
+}
+
+// A descriptor that fails is not written again until the target changes,
+// even once the descriptor would take the output; one below 0 fails too.
+TEST(OutputTargetFailure, FailedDescriptorIsDroppedUntilTheTargetChanges) {
+  EXPECT_EXIT(
+      {
+        std::string faults;
+        Messages socket;
+        const int fd = ::dup(socket.WriteEnd());
+        ::close(fd);  // a descriptor number with nothing behind it
+        SetOutputFd(-1);
+        WriteString("nowhere");
+        Flush();
+        if (WriteError() != EBADF) faults += "a descriptor below 0 is not a failed write; ";
+        SetOutputFd(fd);
+        WriteString("lost");
+        Flush();
+        ::dup2(socket.WriteEnd(), fd);
+        WriteString("dropped");
+        Flush();
+        if (!socket.Take().empty()) faults += "the failed descriptor was written again; ";
+        SetOutputFd(fd);
+        WriteString("again");
+        Flush();
+        if (socket.Take() != std::vector<std::string>{"again"}) faults += "the new target did not get its output; ";
+        std::fputs(faults.c_str(), stderr);
+        std::_Exit(faults.empty() ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 // A sink's failure counts as a failed write: WriteError keeps the first

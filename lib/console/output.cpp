@@ -24,8 +24,9 @@ namespace {
 int writeError = 0;
 
 // Where output goes. A change fills the slot not in use and then switches
-// the index, so that a signal handler that flushes (the interrupt undo) sees
-// either the old target or the new one whole, never half of each.
+// the index, so that a signal handler that writes past the buffer (the
+// interrupt undo, a mode put back) sees either the old target or the new one
+// whole, never half of each.
 struct Target {
   int fd;
   Sink sink;
@@ -34,10 +35,35 @@ struct Target {
 Target targets[2] = {{1, nullptr, nullptr}, {1, nullptr, nullptr}};
 volatile std::sig_atomic_t activeTarget = 0;
 // The current target failed: its output is dropped until the target changes.
-volatile std::sig_atomic_t targetFailed = 0;
+bool targetFailed = false;
 
-int Send(const Target& t, const char* data, std::size_t size) noexcept {
-  return t.sink != nullptr ? t.sink(t.context, data, size) : WriteAll(t.fd, data, size);
+// Capture: while captureTo is set, a flush moves what was written since
+// captureFrom there, and the output pending before stays as it is.
+char* captureTo = nullptr;
+std::size_t captureCapacity = 0;
+std::size_t captureFrom = 0;
+std::size_t captured = 0;
+
+// What a flush does, worked out again (Reroute) whenever the target, its
+// failure or a capture changes, so that a flush tests one word for the
+// common case: while fd is 0 or more the buffer is written to it. Otherwise
+// it goes to sink while that is set, and else it is captured, dropped after
+// a failure, or written to a descriptor below 0 for write(2) to refuse.
+// Only the flushes read it, never a signal handler, so it is plain memory.
+constinit Target route{1, nullptr, nullptr};
+
+void Reroute() noexcept {
+  const Target& t = targets[activeTarget];
+  const bool elsewhere = targetFailed || captureTo != nullptr;
+  route.fd = elsewhere || t.sink != nullptr ? -1 : t.fd;
+  route.sink = elsewhere ? nullptr : t.sink;
+  route.context = t.context;
+}
+
+[[gnu::noinline]] void Failed(int error) noexcept {
+  targetFailed = true;
+  if (writeError == 0) writeError = error;
+  Reroute();
 }
 
 void SetTarget(const Target& target) noexcept {
@@ -46,7 +72,8 @@ void SetTarget(const Target& target) noexcept {
   targets[next] = target;
   std::atomic_signal_fence(std::memory_order_release);
   activeTarget = next;
-  targetFailed = 0;
+  targetFailed = false;
+  Reroute();
 }
 
 // Restores the terminal and flushes output when the program exits, however
@@ -60,13 +87,6 @@ struct ExitGuard {
 };
 [[gnu::init_priority(101)]] ExitGuard exitGuard;
 
-// Capture: while captureTo is set, a flush moves what was written since
-// captureFrom there, and the output pending before stays as it is.
-char* captureTo = nullptr;
-std::size_t captureCapacity = 0;
-std::size_t captureFrom = 0;
-std::size_t captured = 0;
-
 void TakeCaptured() noexcept {
   const std::size_t size = out.used - captureFrom;
   if (captured < captureCapacity) {
@@ -76,52 +96,70 @@ void TakeCaptured() noexcept {
   out.used = captureFrom;
 }
 
-}  // namespace
-
-int WriteAll(int fd, const char* data, std::size_t size) noexcept {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      // A descriptor left non-blocking by someone else: wait until it takes
-      // more.
-      if (errno == EAGAIN || errno == EWOULDBLOCK) {
-        pollfd p{fd, POLLOUT, 0};
-        if (::poll(&p, 1, -1) < 0 && errno != EINTR) return errno;
-        continue;
-      }
-      return errno;
-    }
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return 0;
-}
-
-void WriteNow(const char* data, std::size_t size) noexcept {
-  const Target& t = targets[activeTarget];
-  if (t.sink != nullptr) {
-    t.sink(t.context, data, size);
-    return;
-  }
-  // Non-blocking for the moment, so that a terminal whose output is held
-  // takes what it can and the caller goes on.
-  const int flags = ::fcntl(t.fd, F_GETFL);
-  const bool block = flags >= 0 && (flags & O_NONBLOCK) == 0;
-  if (block) ::fcntl(t.fd, F_SETFL, flags | O_NONBLOCK);
-  while (size > 0) {
-    const ssize_t n = ::write(t.fd, data, size);
+// Goes on with a write(2) of [data, data + size) to fd that returned n:
+// past partial writes, again after EINTR, and, while fd takes nothing (a
+// descriptor left non-blocking by someone else, or made so by WriteNow),
+// after waiting until it takes more when wait is set, else not: then it
+// stops with EAGAIN. Returns 0 or the errno of the failure.
+int FinishWrite(int fd, const char* data, std::size_t size, ssize_t n, bool wait) noexcept {
+  for (;;) {
     if (n > 0) {
       data += n;
       size -= static_cast<std::size_t>(n);
-    } else if (n < 0 && errno == EINTR) {
-      continue;
-    } else {
-      break;
+      if (size == 0) return 0;
+    } else if (n == 0 || errno == EAGAIN || errno == EWOULDBLOCK) {
+      if (!wait) return EAGAIN;
+      pollfd p{fd, POLLOUT, 0};
+      if (::poll(&p, 1, -1) < 0 && errno != EINTR) return errno;
+    } else if (errno != EINTR) {
+      return errno;
     }
+    n = ::write(fd, data, size);
   }
-  if (block) ::fcntl(t.fd, F_SETFL, flags);
 }
+
+// The rest of a flush whose first write(2) did not take the whole buffer.
+[[gnu::noinline]] void FinishFlush(std::size_t size, ssize_t n) noexcept {
+  if (const int error = FinishWrite(route.fd, buffer, size, n, true); error != 0) Failed(error);
+}
+
+// A flush while capturing, after a failure, or to a descriptor below 0.
+[[gnu::noinline]] void FlushAside() noexcept {
+  if (captureTo != nullptr) {
+    TakeCaptured();
+    return;
+  }
+  const std::size_t size = out.used;
+  out.used = 0;
+  if (size == 0 || targetFailed) return;
+  if (const int error = WriteAll(targets[activeTarget].fd, buffer, size); error != 0) Failed(error);
+}
+
+// Sends data to where output goes now, past the buffer. With wait, all of
+// it, as a flush does; without, only what a descriptor takes at once: it is
+// made non-blocking for the moment, so that a terminal whose output is held
+// takes what it can and the caller (a signal handler) goes on.
+int SendPast(const char* data, std::size_t size, bool wait) noexcept {
+  if (size == 0) return 0;
+  const Target t = targets[activeTarget];
+  if (t.sink != nullptr) return t.sink(t.context, data, size);
+  if (wait) return WriteAll(t.fd, data, size);
+  const int flags = ::fcntl(t.fd, F_GETFL);
+  const bool block = flags >= 0 && (flags & O_NONBLOCK) == 0;
+  if (block) ::fcntl(t.fd, F_SETFL, flags | O_NONBLOCK);
+  const int error = FinishWrite(t.fd, data, size, ::write(t.fd, data, size), false);
+  if (block) ::fcntl(t.fd, F_SETFL, flags);
+  return error;
+}
+
+}  // namespace
+
+int WriteAll(int fd, const char* data, std::size_t size) noexcept {
+  if (size == 0) return 0;
+  return FinishWrite(fd, data, size, ::write(fd, data, size), true);
+}
+
+void WriteNow(const char* data, std::size_t size) noexcept { SendPast(data, size, false); }
 
 std::size_t Capture(void (*fn)(), char* into, std::size_t capacity) noexcept {
   // Room for what fn writes after the pending output, so that a flush while
@@ -132,24 +170,39 @@ std::size_t Capture(void (*fn)(), char* into, std::size_t capacity) noexcept {
   captureCapacity = capacity;
   captureFrom = out.used;
   captured = 0;
+  Reroute();
   fn();
   TakeCaptured();
   captureTo = nullptr;
+  Reroute();
   return captured;
 }
 
+// The common case, output to a descriptor that has not failed and no
+// capture, is one test and one write(2) that takes the whole buffer; a sink
+// comes next, called with what waits; the rest is out of line.
 void FlushSlow() noexcept {
-  if (captureTo != nullptr) [[unlikely]] {
-    TakeCaptured();
+  const int fd = route.fd;
+  if (fd >= 0) [[likely]] {
+    const std::size_t size = out.used;
+    out.used = 0;
+    if (size == 0) return;
+    const ssize_t n = ::write(fd, buffer, size);
+    if (static_cast<std::size_t>(n) != size) [[unlikely]] {
+      FinishFlush(size, n);
+    }
+    return;
+  }
+  const Sink sink = route.sink;
+  if (sink == nullptr) {
+    FlushAside();
     return;
   }
   const std::size_t size = out.used;
   out.used = 0;
-  if (size == 0 || targetFailed) return;
-  const int error = Send(targets[activeTarget], buffer, size);
-  if (error != 0) {
-    targetFailed = 1;
-    if (writeError == 0) writeError = error;
+  if (size == 0) return;
+  if (const int error = sink(route.context, buffer, size); error != 0) [[unlikely]] {
+    Failed(error);
   }
 }
 
@@ -214,10 +267,7 @@ int OutputFd() noexcept {
   return t.sink != nullptr ? -1 : t.fd;
 }
 
-int SendNow(const char* data, std::size_t size) noexcept {
-  if (size == 0) return 0;
-  return detail::Send(detail::targets[detail::activeTarget], data, size);
-}
+int SendNow(const char* data, std::size_t size) noexcept { return detail::SendPast(data, size, true); }
 
 // ---- The one-thread check ----------------------------------------------------
 
