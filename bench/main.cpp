@@ -47,7 +47,11 @@ void SetTarget(Target t) {
   target = t;
 }
 
-void Drain(const char* data, std::size_t size) noexcept {
+namespace {
+
+// What Drain does, written into both of its entries so that the console's
+// sink reaches it in one call, as the other variants' buffer does.
+[[gnu::always_inline]] inline void TakeChunk(const char* data, std::size_t size) noexcept {
   if (size == 0) return;
   ++count.chunks;
   count.bytes += size;
@@ -69,8 +73,12 @@ void Drain(const char* data, std::size_t size) noexcept {
   }
 }
 
+}  // namespace
+
+void Drain(const char* data, std::size_t size) noexcept { TakeChunk(data, size); }
+
 int DrainSink(void* /*context*/, const char* data, std::size_t size) noexcept {
-  Drain(data, size);
+  TakeChunk(data, size);
   return 0;
 }
 
