@@ -56,6 +56,13 @@ std::vector<std::string> Escaped(const std::vector<std::string>& pieces) {
   return escaped;
 }
 
+// A sink that appends each chunk to the std::string at context, with a bar
+// after it.
+int AppendChunk(void* context, const char* data, std::size_t size) noexcept {
+  static_cast<std::string*>(context)->append(data, size).append("|");
+  return 0;
+}
+
 // Output set to another descriptor goes there, in one write per flush point
 // (a buffer-full, an explicit Flush, a pause, the change of target); what was
 // pending when the target changes goes where it was going.
@@ -130,12 +137,7 @@ TEST(OutputTarget, SendNowGoesPastTheBuffer) {
   EXPECT_EQ(Escaped(socket.Take()), Escaped({Bytes("CSI ? 2 5 h"), "waiting"}));
 
   std::string sunk;
-  SetSink(
-      [](void* context, const char* data, std::size_t size) noexcept {
-        static_cast<std::string*>(context)->append(data, size).append("|");
-        return 0;
-      },
-      &sunk);
+  SetSink(AppendChunk, &sunk);
   WriteString("waiting");
   EXPECT_EQ(SendNow("now", 3), 0);
   Flush();
@@ -148,12 +150,7 @@ TEST(OutputTarget, SendNowGoesPastTheBuffer) {
 // call order, and the switch's bytes only where the program switches.
 TEST(OutputTarget, ModeSwitchWithAnUnbufferedSink) {
   std::string sunk;
-  SetSink(
-      [](void* context, const char* data, std::size_t size) noexcept {
-        static_cast<std::string*>(context)->append(data, size).append("|");
-        return 0;
-      },
-      &sunk);
+  SetSink(AppendChunk, &sunk);
   WriteString("a");
   UnBufferedMode(1, true);
   {
