@@ -58,8 +58,8 @@ VTSEQ_EXPORT void WritePadded(std::uint32_t magnitude, bool negative, std::uint3
 // The one-thread rule, checked in debug builds: every writer holds a
 // CallCheck while it runs, and a thread that enters while another thread is
 // inside stops the program with a message on standard error. The same
-// thread may enter again (a signal handler's interrupt undo does). Release
-// builds leave it empty.
+// thread may enter again: a nested call is never taken for a second thread.
+// Release builds leave it empty.
 VTSEQ_EXPORT void EnterCall() noexcept;
 VTSEQ_EXPORT void LeaveCall() noexcept;
 struct CallCheck {
