@@ -87,8 +87,12 @@ TEST(StopAtAPause, TheDemosModesAreBackWhileStoppedAndOnAgainAfter) {
       pausedAt = started->Out().find(c.pausedAfter) + std::string(c.pausedAfter).size();
       if (c.read != nullptr) atThePause = c.read(*made);
       started->Signal(SIGTSTP);
-      ASSERT_TRUE(started->WaitStopped()) << c.demo << " did not stop";
+      // Held up long enough, the test may find the demo ended.
+      const bool stopped = started->WaitStopped();
       inThePause = started->Out().compare(pausedAt, next.size(), next) != 0;
+      if (inThePause) {
+        ASSERT_TRUE(stopped) << c.demo << " did not stop";
+      }
     }
     ASSERT_TRUE(inThePause) << c.demo << ": the machine never let the stop come within the pause";
     Emulator& emulator = *made;
@@ -127,6 +131,7 @@ TEST(HeldOutput, AnEndingSignalStillEndsTheProgram) {
   ASSERT_FALSE(next.empty());
   for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
     std::string after;
+    int endedBy = 0;
     bool inThePause = false;
     for (int attempt = 0; attempt < 5 && !inThePause; ++attempt) {
       PtyProgram program(DemoPath("demo_ansi_modes"), 24, 80);
@@ -135,7 +140,7 @@ TEST(HeldOutput, AnEndingSignalStillEndsTheProgram) {
       program.Signal(sig);
       ASSERT_TRUE(program.EndWithoutReading(std::chrono::seconds(10)))
           << strsignal(sig) << ": blocked on the held terminal";
-      EXPECT_EQ(program.signal, sig);
+      endedBy = program.signal;
       program.Type("\x11");  // Ctrl-Q
       ASSERT_TRUE(program.Finish());
       const std::string out = program.Out();
@@ -143,6 +148,7 @@ TEST(HeldOutput, AnEndingSignalStillEndsTheProgram) {
       inThePause = after.compare(0, next.size(), next) != 0;
     }
     ASSERT_TRUE(inThePause) << strsignal(sig) << ": the machine never let the test hold the output within the pause";
+    EXPECT_EQ(endedBy, sig);
     // What the handler could write at once, at most the undo and nothing after.
     const std::string undo = Bytes("CSI ? 2 5 h CSI ? 1 0 4 9 l");
     EXPECT_EQ(undo.compare(0, after.size(), after), 0) << strsignal(sig) << ": " << Escape(after);
