@@ -17,7 +17,7 @@
 // (letters in either case; an argument without a command letter belongs to
 // the last command; commas, blanks and control characters between arguments
 // are ignored; `;` ends whatever command or option is open):
-//   S  screen: (E) erase, (I n) or (I(colour)) background, (M n(spec)...) colour
+//   S  screen: (E) erase, (I n) or (I(colour)) background, (M n(colour)...) colour
 //      registers by RGB percentages (R..G..B..), HLS (H..L..S.., DEC's hue
 //      circle: 0 blue, 120 red, 240 green), lightness alone (L..) or a colour
 //      letter (D R G B C Y M W, with or without A), (A[x1,y1][x2,y2]) address
