@@ -1,5 +1,5 @@
 // The sequence reference's section on what the input decoder reads, written
-// from the decoder's own tables of forms (lib/InputForms.hpp), which are what
+// from the decoder's own tables of forms (lib/input/Forms.hpp), which are what
 // it dispatches on.
 #include "input_forms.hpp"
 
@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "InputForms.hpp"
+#include "input/Forms.hpp"
 #include "bytes.hpp"
 
 namespace vtseq::docs {

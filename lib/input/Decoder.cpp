@@ -24,7 +24,7 @@
 #include <initializer_list>
 #include <utility>
 
-#include "InputForms.hpp"
+#include "Forms.hpp"
 
 namespace vtseq::Input {
 

@@ -1,7 +1,7 @@
 // The raster side of the ReGIS renderer: the colour map, and every pixel
 // that a command writes, under the writing mode, pattern, plane mask, line
 // width and shading.
-#include "RegisRenderRaster.hpp"
+#include "Raster.hpp"
 
 #include <algorithm>
 #include <cmath>

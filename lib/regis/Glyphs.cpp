@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "RegisRenderRaster.hpp"
+#include "Raster.hpp"
 
 namespace vtseq::RegisRender::detail {
 

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "RegisRenderRaster.hpp"
+#include "Raster.hpp"
 
 namespace vtseq::RegisRender {
 
