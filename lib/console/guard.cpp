@@ -26,7 +26,7 @@ struct OnOff {
   void (*off)();
 };
 
-// By detail::Sequence, in its order.
+// By detail::SequenceMode, in its order.
 constexpr OnOff kSequences[] = {
     {Ansi::AltBufferOn, Ansi::AltBufferOff},
     {Ansi::CursorInvisible, Ansi::CursorVisible},
@@ -38,23 +38,23 @@ constexpr OnOff kSequences[] = {
     {DragsOn, DragsOff},
     {MotionOn, MotionOff},
 };
-static_assert(std::size(kSequences) == static_cast<std::size_t>(detail::Sequence::MouseMotion) + 1);
+static_assert(std::size(kSequences) == static_cast<std::size_t>(detail::SequenceMode::MouseMotion) + 1);
 
-detail::Sequence ForTracking(MouseTracking tracking) noexcept {
+detail::SequenceMode ForTracking(MouseTracking tracking) noexcept {
   switch (tracking) {
     case MouseTracking::Clicks:
-      return detail::Sequence::MouseClicks;
+      return detail::SequenceMode::MouseClicks;
     case MouseTracking::Drags:
-      return detail::Sequence::MouseDrags;
+      return detail::SequenceMode::MouseDrags;
     case MouseTracking::Motion:
       break;
   }
-  return detail::Sequence::MouseMotion;
+  return detail::SequenceMode::MouseMotion;
 }
 
 }  // namespace
 
-detail::SequenceSwitch::SequenceSwitch(Sequence which) noexcept {
+detail::SequenceSwitch::SequenceSwitch(SequenceMode which) noexcept {
   const OnOff& s = kSequences[static_cast<std::size_t>(which)];
   mode_.Switch(s.on, s.off);
 }

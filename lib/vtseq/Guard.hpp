@@ -43,7 +43,7 @@ namespace detail {
 
 // The modes switched on by writing a sequence and put back by writing
 // another; the bytes of each are kept in one table beside the guards.
-enum class Sequence : unsigned char {
+enum class SequenceMode : unsigned char {
   AltScreen,
   HiddenCursor,
   BracketedPaste,
@@ -59,7 +59,7 @@ enum class Sequence : unsigned char {
 // put back when destroyed: what every guard below is.
 class VTSEQ_EXPORT SequenceSwitch {
  public:
-  explicit SequenceSwitch(Sequence which) noexcept;
+  explicit SequenceSwitch(SequenceMode which) noexcept;
   SequenceSwitch(const SequenceSwitch&) = delete;
   SequenceSwitch& operator=(const SequenceSwitch&) = delete;
 
@@ -71,7 +71,7 @@ class VTSEQ_EXPORT SequenceSwitch {
 
 // A guard for one mode switched by a sequence; the names below are the ones
 // to use.
-template <detail::Sequence Which>
+template <detail::SequenceMode Which>
 class SequenceGuard : detail::SequenceSwitch {
  public:
   SequenceGuard() noexcept : SequenceSwitch(Which) {}
@@ -79,17 +79,17 @@ class SequenceGuard : detail::SequenceSwitch {
 
 // The alternate screen, with the cursor saved (CSI ? 1049 h, back with
 // CSI ? 1049 l).
-using AltScreen = SequenceGuard<detail::Sequence::AltScreen>;
+using AltScreen = SequenceGuard<detail::SequenceMode::AltScreen>;
 // The cursor hidden (CSI ? 25 l, back with CSI ? 25 h).
-using HiddenCursor = SequenceGuard<detail::Sequence::HiddenCursor>;
+using HiddenCursor = SequenceGuard<detail::SequenceMode::HiddenCursor>;
 // Bracketed paste (CSI ? 2004 h / l).
-using BracketedPaste = SequenceGuard<detail::Sequence::BracketedPaste>;
+using BracketedPaste = SequenceGuard<detail::SequenceMode::BracketedPaste>;
 // Focus in and out reported (CSI ? 1004 h / l).
-using FocusEvents = SequenceGuard<detail::Sequence::FocusEvents>;
+using FocusEvents = SequenceGuard<detail::SequenceMode::FocusEvents>;
 // Application cursor keys (DECCKM: CSI ? 1 h / l).
-using AppCursorKeys = SequenceGuard<detail::Sequence::AppCursorKeys>;
+using AppCursorKeys = SequenceGuard<detail::SequenceMode::AppCursorKeys>;
 // Application keypad (DECKPAM ESC =, back with DECKPNM ESC >).
-using AppKeypad = SequenceGuard<detail::Sequence::AppKeypad>;
+using AppKeypad = SequenceGuard<detail::SequenceMode::AppKeypad>;
 
 // Mouse reporting in SGR form (1006): which events are reported.
 enum class MouseTracking {
