@@ -7,6 +7,7 @@ file(GLOB_RECURSE vtseq_sources CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/demos/*.cpp ${PROJECT_SOURCE_DIR}/demos/*.hpp
   ${PROJECT_SOURCE_DIR}/tests/*.cpp ${PROJECT_SOURCE_DIR}/tests/*.hpp
   ${PROJECT_SOURCE_DIR}/bench/*.cpp ${PROJECT_SOURCE_DIR}/bench/*.hpp
+  ${PROJECT_SOURCE_DIR}/examples/*.cpp ${PROJECT_SOURCE_DIR}/examples/*.hpp
   ${PROJECT_SOURCE_DIR}/docs/gen/*.cpp ${PROJECT_SOURCE_DIR}/docs/gen/*.hpp
 )
 
