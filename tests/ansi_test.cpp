@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "capture.hpp"
+#include "emulator.hpp"
 #include "op_table.hpp"
 
 namespace vtseq::test {
@@ -133,6 +135,43 @@ TEST(Ansi, DosModeArgumentsAndScreenSaveInSequence) {
       WRITES((Ansi::ScreenSave(), Ansi::ScreenRestore()), "ESC [ ? 4 7 h ESC [ ? 4 7 l"),
   };
   ExpectTable(rows);
+}
+
+// The editing operations on a real terminal: libvterm's screen after each,
+// from three lines of text with the cursor on the second line's third
+// column. Tab stops are libvterm's default, every 8 columns.
+TEST(Ansi, EditingOperationsOnLibvterm) {
+  struct Case {
+    const char* name;
+    void (*op)();
+    const char* rows[3];
+  };
+  const Case cases[] = {
+      {"ICH", [] { Ansi::InsertChars(2); }, {"abcdefgh  ", "AB  CDEFGH", "12345678  "}},
+      {"DCH", [] { Ansi::DeleteChars(2); }, {"abcdefgh  ", "ABEFGH    ", "12345678  "}},
+      {"ECH", [] { Ansi::EraseChars(2); }, {"abcdefgh  ", "AB  EFGH  ", "12345678  "}},
+      {"IL", [] { Ansi::InsertLines(1); }, {"abcdefgh  ", "          ", "ABCDEFGH  "}},
+      {"DL", [] { Ansi::DeleteLines(1); }, {"abcdefgh  ", "12345678  ", "          "}},
+      {"SU", [] { Ansi::ScrollUp(1); }, {"ABCDEFGH  ", "12345678  ", "          "}},
+      {"SD", [] { Ansi::ScrollDown(2); }, {"          ", "          ", "abcdefgh  "}},
+      {"REP", [] { (console::WriteChar('x'), Ansi::Repeat(3)); }, {"abcdefgh  ", "ABxxxxGH  ", "12345678  "}},
+      {"VPA", [] { (Ansi::RowAbsolute(3), console::WriteChar('x')); }, {"abcdefgh  ", "ABCDEFGH  ", "12x45678  "}},
+      {"HPA", [] { (Ansi::ColumnAbsolute(6), console::WriteChar('x')); }, {"abcdefgh  ", "ABCDExGH  ", "12345678  "}},
+      {"CHT", [] { (Ansi::TabForward(1), console::WriteChar('x')); }, {"abcdefgh  ", "ABCDEFGHx ", "12345678  "}},
+      {"CBT", [] { (Ansi::TabBackward(1), console::WriteChar('x')); }, {"abcdefgh  ", "xBCDEFGH  ", "12345678  "}},
+  };
+  for (const Case& c : cases) {
+    Emulator terminal(3, 10);
+    const std::string bytes = Capture([&] {
+      console::WriteString("abcdefgh\r\nABCDEFGH\r\n12345678");
+      Ansi::Position(2, 3);
+      c.op();
+    });
+    vterm_input_write(terminal.vt, bytes.data(), bytes.size());
+    for (int row = 0; row < 3; ++row) {
+      EXPECT_EQ(terminal.Text(row + 1, 1, 10), c.rows[row]) << c.name << ", row " << row + 1 << "\n" << terminal.Dump();
+    }
+  }
 }
 
 }  // namespace

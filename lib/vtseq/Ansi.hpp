@@ -67,6 +67,34 @@ inline void RestoreSCO() { detail::CSI('u'); }       // SCORC
 // input for the caller to read (in raw mode, see Unbuffered).
 inline void RequestPosition() { detail::CSI("6n"); }  // DSR 6
 
+/// @name Absolute rows and columns, tab stops
+/// Rows and columns count from 1. VPA moves to a row and keeps the column,
+/// HPA to a column and keeps the row; CHT and CBT move to the n-th next or
+/// preceding tab stop.
+///@{
+inline void RowAbsolute(std::uint32_t n) { detail::CSI(n, 'd'); }     ///< VPA: row n, same column
+inline void ColumnAbsolute(std::uint32_t n) { detail::CSI(n, '`'); }  ///< HPA: column n, same row
+inline void TabForward(std::uint32_t n) { detail::CSI(n, 'I'); }      ///< CHT: n tab stops forward
+inline void TabBackward(std::uint32_t n) { detail::CSI(n, 'Z'); }     ///< CBT: n tab stops backward
+///@}
+
+/// The cursor shapes of DECSCUSR, by their parameter.
+enum class CursorShape {
+  Default,            ///< 0: the terminal's own default shape
+  BlinkingBlock,      ///< 1
+  SteadyBlock,        ///< 2
+  BlinkingUnderline,  ///< 3
+  SteadyUnderline,    ///< 4
+  BlinkingBar,        ///< 5
+  SteadyBar,          ///< 6
+};
+
+/// Sets the cursor shape; a value that is none of the enumerators writes
+/// nothing.
+inline void SetCursorShape(CursorShape shape) {  // DECSCUSR: CSI n SP q
+  if (static_cast<unsigned>(shape) <= 6) detail::CSI(static_cast<std::uint32_t>(shape), " q");
+}
+
 // ---- Erasing ---------------------------------------------------------------
 
 inline void EraseDown() { detail::CSI('J'); }         // ED 0
@@ -76,6 +104,23 @@ inline void EraseSavedLines() { detail::CSI("3J"); }  // ED 3
 inline void EraseLineRight() { detail::CSI('K'); }    // EL 0
 inline void EraseLineLeft() { detail::CSI("1K"); }    // EL 1
 inline void EraseLine() { detail::CSI("2K"); }        // EL 2
+
+// ---- Editing ---------------------------------------------------------------
+
+/// @name Inserting, deleting and scrolling
+/// Counts are always written, also when they are 1. Lines are inserted and
+/// deleted at the cursor line inside the scrolling region, characters at the
+/// cursor within its line; SU and SD scroll the region's contents.
+///@{
+inline void InsertLines(std::uint32_t n) { detail::CSI(n, 'L'); }  ///< IL: n blank lines at the cursor line
+inline void DeleteLines(std::uint32_t n) { detail::CSI(n, 'M'); }  ///< DL: n lines from the cursor line
+inline void InsertChars(std::uint32_t n) { detail::CSI(n, '@'); }  ///< ICH: n blanks at the cursor
+inline void DeleteChars(std::uint32_t n) { detail::CSI(n, 'P'); }  ///< DCH: n characters at the cursor
+inline void EraseChars(std::uint32_t n) { detail::CSI(n, 'X'); }   ///< ECH: n characters blanked, cursor stays
+inline void ScrollUp(std::uint32_t n) { detail::CSI(n, 'S'); }     ///< SU: contents up n lines
+inline void ScrollDown(std::uint32_t n) { detail::CSI(n, 'T'); }   ///< SD: contents down n lines
+inline void Repeat(std::uint32_t n) { detail::CSI(n, 'b'); }       ///< REP: the preceding character n times more
+///@}
 
 // ---- C0 controls (exactly one byte each) -----------------------------------
 
@@ -228,6 +273,14 @@ inline void ScreenSave() { detail::CSIq("47h"); }       // DECSET 47: alternate 
 inline void ScreenRestore() { detail::CSIq("47l"); }    // DECRST 47
 inline void AltBufferOn() { detail::CSIq("1049h"); }    // DECSET 1049: save cursor, alternate screen, cleared
 inline void AltBufferOff() { detail::CSIq("1049l"); }   // DECRST 1049: normal screen, cursor restored
+/// @name Synchronized output
+/// While mode 2026 is set the terminal holds its display, so that a frame
+/// written between the two appears whole; a terminal without the mode
+/// ignores both.
+///@{
+inline void SyncOutputOn() { detail::CSIq("2026h"); }   ///< DECSET 2026: hold the display
+inline void SyncOutputOff() { detail::CSIq("2026l"); }  ///< DECRST 2026: show what was held
+///@}
 
 // Media copy.
 inline void PrintScreen() { detail::CSI('i'); }  // MC 0
