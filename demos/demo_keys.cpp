@@ -137,6 +137,9 @@ void Name(Text& text, const Input::Event& e) {
     case Type::Resize:
       text << "Resize rows " << e.row << " cols " << e.col;
       return;
+    case Type::Resume:
+      text << "Resume";
+      return;
   }
 }
 

@@ -144,8 +144,8 @@ TEST(DemoKeys, EveryWayOutLeavesTheTerminalAsFound) {
 }
 
 // Ctrl-Z: while the program is stopped the modes are off and the attributes
-// as found, for the shell; after fg they are on again and the program reads
-// on, until q.
+// as found, for the shell; after fg they are on again, the program is told
+// (a Resume event, after the modes) and reads on, until q.
 TEST(DemoKeys, StoppedAndContinued) {
   Emulator emulator(24, 80);
   PtyMode asJob;
@@ -164,6 +164,8 @@ TEST(DemoKeys, StoppedAndContinued) {
   ASSERT_TRUE(program.WaitFor(program.Out().substr(0, stoppedAt) + kModesOn)) << Escape(program.Out());
   EXPECT_EQ(Modes(emulator), kAllOn);
   EXPECT_TRUE(SameAttributes(program.Attributes(), raw)) << "raw mode again";
+  ASSERT_TRUE(program.WaitFor(program.Out().substr(0, stoppedAt) + kModesOn + Line("Resume", "-", "-")))
+      << Escape(program.Out());
   vterm_keyboard_unichar(emulator.vt, 'k', VTERM_MOD_NONE);
   ASSERT_TRUE(program.WaitFor(Line("Char k", "-", "k"))) << Escape(program.Out());
   vterm_keyboard_unichar(emulator.vt, 'q', VTERM_MOD_NONE);

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -290,6 +291,24 @@ TEST_F(ReaderOnPipe, EndOfInputDuringAQuery) {
   while ((status = reader.Next(event)) == ReadStatus::kEvent) got.push_back(Describe(event));
   EXPECT_EQ(got, (Events{"Char a", "Char b"}));
   EXPECT_EQ(status, ReadStatus::kEnd);
+}
+
+// A continue (SIGCONT, as fg sends) is one Resume event, however many came,
+// after which the reader reads on; a size change at the same time comes
+// first.
+TEST_F(ReaderOnPipe, ContinuedIsOneResumeEvent) {
+  Input::Reader reader;
+  ::raise(SIGCONT);
+  ::raise(SIGCONT);
+  Send("a");
+  EXPECT_EQ(Drain(reader), (Events{"Resume", "Char a"}));
+  ::raise(SIGCONT);
+  ::raise(SIGWINCH);
+  Input::Event event;
+  ASSERT_EQ(reader.Next(event, 0), ReadStatus::kEvent);
+  EXPECT_EQ(event.type, Input::Type::Resize);
+  EXPECT_EQ(Drain(reader), (Events{"Resume"}));
+  EXPECT_EQ(Drain(reader), (Events{}));
 }
 
 // ---- On a pty, with libvterm at the other end ---------------------------------

@@ -54,73 +54,99 @@ TerminalSize GetTerminalSize() noexcept {
   return size;
 }
 
-// ---- Size changes ----------------------------------------------------------
+// ---- Size changes and continues -------------------------------------------
 
 namespace {
 
 std::atomic<std::uint32_t> sizeChanges{0};
-static_assert(std::atomic<std::uint32_t>::is_always_lock_free, "the SIGWINCH handler counts without a lock");
+std::atomic<std::uint32_t> resumes{0};
+static_assert(std::atomic<std::uint32_t>::is_always_lock_free, "the signal handlers count without a lock");
 std::uint32_t sizeChangesTaken = 0;
+std::uint32_t resumesTaken = 0;
 
-// Read end and write end of the pipe the handler makes readable; non-blocking
-// both, so that the handler never waits and SizeChanged empties it.
-int sizePipe[2] = {-1, -1};
+// Read end and write end of the pipe both handlers make readable;
+// non-blocking both, so that a handler never waits and a reader empties it.
+int wakePipe[2] = {-1, -1};
 struct sigaction previousWinch {};
-bool watching = false;
+struct sigaction previousCont {};
+bool watchingSize = false;
+bool watchingResume = false;
+
+void Chain(const struct sigaction& previous, int sig, siginfo_t* info, void* context) noexcept {
+  if (previous.sa_flags & SA_SIGINFO) {
+    if (previous.sa_sigaction != nullptr) previous.sa_sigaction(sig, info, context);
+  } else if (previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN) {
+    previous.sa_handler(sig);
+  }
+}
+
+void Count(std::atomic<std::uint32_t>& counter) noexcept {
+  const int savedErrno = errno;
+  counter.fetch_add(1, std::memory_order_release);
+  const char byte = 'w';
+  // A full pipe already says that something waits.
+  [[maybe_unused]] const ssize_t n = ::write(wakePipe[1], &byte, 1);
+  errno = savedErrno;
+}
 
 extern "C" void OnSizeChange(int sig, siginfo_t* info, void* context) {
-  const int savedErrno = errno;
-  sizeChanges.fetch_add(1, std::memory_order_release);
-  const char byte = 'w';
-  // A full pipe already says that a change waits.
-  [[maybe_unused]] const ssize_t n = ::write(sizePipe[1], &byte, 1);
-  errno = savedErrno;
-  if (previousWinch.sa_flags & SA_SIGINFO) {
-    if (previousWinch.sa_sigaction != nullptr) previousWinch.sa_sigaction(sig, info, context);
-  } else if (previousWinch.sa_handler != SIG_DFL && previousWinch.sa_handler != SIG_IGN) {
-    previousWinch.sa_handler(sig);
+  Count(sizeChanges);
+  Chain(previousWinch, sig, info, context);
+}
+
+extern "C" void OnContinue(int sig, siginfo_t* info, void* context) {
+  Count(resumes);
+  Chain(previousCont, sig, info, context);
+}
+
+bool OpenWakePipe() noexcept {
+  if (wakePipe[0] >= 0) return true;
+  if (::pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) == 0) return true;
+  wakePipe[0] = wakePipe[1] = -1;
+  return false;
+}
+
+bool Watch(int sig, void (*handler)(int, siginfo_t*, void*), struct sigaction& previous) noexcept {
+  if (!OpenWakePipe()) return false;
+  struct sigaction action {};
+  action.sa_sigaction = handler;
+  action.sa_flags = SA_SIGINFO | SA_RESTART;
+  sigemptyset(&action.sa_mask);
+  return ::sigaction(sig, &action, &previous) == 0;
+}
+
+// The pipe first, then the count: a signal that arrives in between leaves a
+// byte in the pipe and a count not yet taken, so it is taken next time and
+// none is lost.
+bool Taken(const std::atomic<std::uint32_t>& counter, std::uint32_t& taken) noexcept {
+  char drain[64];
+  while (::read(wakePipe[0], drain, sizeof drain) > 0) {
   }
+  const std::uint32_t now = counter.load(std::memory_order_acquire);
+  const bool changed = now != taken;
+  taken = now;
+  return changed;
 }
 
 }  // namespace
 
 bool WatchSize() noexcept {
-  if (watching) return true;
-  if (::pipe2(sizePipe, O_CLOEXEC | O_NONBLOCK) != 0) {
-    sizePipe[0] = sizePipe[1] = -1;
-    return false;
-  }
-  struct sigaction action {};
-  action.sa_sigaction = OnSizeChange;
-  action.sa_flags = SA_SIGINFO | SA_RESTART;
-  sigemptyset(&action.sa_mask);
-  if (::sigaction(SIGWINCH, &action, &previousWinch) != 0) {
-    ::close(sizePipe[0]);
-    ::close(sizePipe[1]);
-    sizePipe[0] = sizePipe[1] = -1;
-    return false;
-  }
-  watching = true;
-  return true;
+  if (!watchingSize) watchingSize = Watch(SIGWINCH, OnSizeChange, previousWinch);
+  return watchingSize;
 }
 
-bool SizeChanged() noexcept {
-  if (!watching) return false;
-  // The pipe first, then the count: a change that arrives in between leaves
-  // a byte in the pipe and a count not yet taken, so it is taken next time
-  // and no change is lost.
-  char drain[64];
-  while (::read(sizePipe[0], drain, sizeof drain) > 0) {
-  }
-  const std::uint32_t now = sizeChanges.load(std::memory_order_acquire);
-  const bool changed = now != sizeChangesTaken;
-  sizeChangesTaken = now;
-  return changed;
-}
+bool SizeChanged() noexcept { return watchingSize && Taken(sizeChanges, sizeChangesTaken); }
 
-int SizeChangeFd() noexcept { return watching ? sizePipe[0] : -1; }
+int SizeChangeFd() noexcept { return watchingSize || watchingResume ? wakePipe[0] : -1; }
 
 std::uint32_t SizeChanges() noexcept { return sizeChanges.load(std::memory_order_acquire); }
+
+bool WatchResume() noexcept {
+  if (!watchingResume) watchingResume = Watch(SIGCONT, OnContinue, previousCont);
+  return watchingResume;
+}
+
+bool Resumed() noexcept { return watchingResume && Taken(resumes, resumesTaken); }
 
 // ---- Colour level ----------------------------------------------------------
 

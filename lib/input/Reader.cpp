@@ -23,7 +23,10 @@ int MillisecondsUntil(Clock::time_point then, Clock::time_point now) noexcept {
 
 }  // namespace
 
-Reader::Reader() noexcept { console::WatchSize(); }
+Reader::Reader() noexcept {
+  console::WatchSize();
+  console::WatchResume();
+}
 
 ReadStatus Reader::Next(Event& event, int timeoutMs) noexcept {
   ReleaseGiven();
@@ -65,6 +68,11 @@ ReadStatus Reader::Pull(Event& event, Clock::time_point deadline, bool forever) 
       event.type = Type::Resize;
       event.row = size.rows;
       event.col = size.cols;
+      return ReadStatus::kEvent;
+    }
+    if (console::Resumed()) {
+      event = Event{};
+      event.type = Type::Resume;
       return ReadStatus::kEvent;
     }
 

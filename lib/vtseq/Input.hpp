@@ -119,6 +119,7 @@ enum class Type : std::uint8_t {
   VT52Identify,         // ESC / x: codepoint is x ('Z' from a VT100 in VT52 mode)
   Unknown,              // bytes: a sequence the decoder does not know
   Resize,               // from Reader (<vtseq/Reader.hpp>), never the decoder: row, col the new size
+  Resume,               // from Reader, never the decoder: continued after a stop (fg); draw the screen again
 };
 
 enum class Key : std::uint8_t {

@@ -26,6 +26,13 @@
 // change Next gives one event of Type::Resize whose row and col are the new
 // rows and columns (console::GetTerminalSize), however many signals came.
 //
+// Continuing. The reader watches SIGCONT too (console::WatchResume): after
+// the program was stopped (Ctrl-Z) and continued (fg), Next gives one event
+// of Type::Resume. The modes the guards switched are on again by then, but
+// the shell and other programs have used the screen meanwhile, so a
+// full-screen program draws its screen again (after a Resize, if one comes
+// first, at the new size).
+//
 // Queries write a request, flush it and read until the answer or the
 // time-out. Every event that arrives before the answer (keys typed ahead or
 // meanwhile, mouse, paste, a resize) is kept, in order, and the following

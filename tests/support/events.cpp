@@ -91,6 +91,8 @@ std::string Describe(const Input::Event& e) {
       return "Unknown " + Escape(e.bytes);
     case Type::Resize:
       return "Resize " + std::to_string(e.row) + "x" + std::to_string(e.col);
+    case Type::Resume:
+      return "Resume";
   }
   return "?";
 }

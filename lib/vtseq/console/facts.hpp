@@ -46,16 +46,32 @@ VTSEQ_EXPORT bool WatchSize() noexcept;
 // program then calls GetTerminalSize and redraws. Empties SizeChangeFd.
 VTSEQ_EXPORT bool SizeChanged() noexcept;
 
-// A descriptor that is readable while a size change has not been taken with
-// SizeChanged, to wait for with poll(2) beside the input; -1 before
-// WatchSize succeeded. The program only polls it: SizeChanged reads it. A
-// change that arrives during the poll interrupts it (EINTR), and the next
-// poll finds the descriptor readable.
+// A descriptor that is readable while a size change (or a continue, see
+// WatchResume) has not been taken with SizeChanged (or Resumed), to wait for
+// with poll(2) beside the input; -1 before WatchSize or WatchResume
+// succeeded. The program only polls it: SizeChanged and Resumed read it, so
+// after a wake-up a program asks both. A change that arrives during the poll
+// interrupts it (EINTR), and the next poll finds the descriptor readable.
 VTSEQ_EXPORT int SizeChangeFd() noexcept;
 
 // How many size changes arrived since WatchSize, wrapping at 2^32. Safe to
 // call from a signal handler.
 VTSEQ_EXPORT std::uint32_t SizeChanges() noexcept;
+
+// Continues. WatchResume installs a handler for SIGCONT, the signal a
+// stopped program gets when it goes on (fg after Ctrl-Z, kill -CONT), once;
+// a handler the program had installed before is called after it. Returns
+// false when the handler could not be installed. Like the size handler it
+// only counts and makes SizeChangeFd readable. While stopped the terminal
+// belonged to the shell and to other programs: the guards' modes are on
+// again by the time the program runs (see <vtseq/console/restore.hpp>), but
+// what was on the screen may be gone, so a full-screen program draws it
+// again.
+VTSEQ_EXPORT bool WatchResume() noexcept;
+
+// True when the program was continued since the last call (or since
+// WatchResume), however many times. Empties SizeChangeFd.
+VTSEQ_EXPORT bool Resumed() noexcept;
 
 // The colour a program may use. The dialect operations write exactly what
 // they are asked for whatever the level is: the level is for the program,
