@@ -3,13 +3,20 @@
 // and no file left behind, not even a partial one.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "process.hpp"
@@ -117,6 +124,81 @@ TEST_F(RegisTool, FailuresLeaveNoFile) {
     EXPECT_EQ(Files(), std::vector<std::string>{"sub"});
     EXPECT_TRUE(fs::is_empty(dir / "sub"));
   }
+}
+
+// -o names what is written, not a file to put in its place: a regular file
+// (through a temporary file renamed over it), a symbolic link's target (the
+// link stays), and what is no regular file (a FIFO, a terminal) written
+// through, each given the same bytes.
+TEST_F(RegisTool, TheOutputIsWrittenThroughWhatItNames) {
+  ASSERT_EQ(Tool({"-o", Path("plain.png")}, house).status, 0);
+  const std::string picture = Read(Path("plain.png"));
+  ASSERT_FALSE(picture.empty());
+
+  std::ofstream(Path("target.png"), std::ios::binary) << "old";
+  fs::create_symlink("target.png", dir / "link.png");
+  const Outcome linked = Tool({"-o", Path("link.png")}, house);
+  EXPECT_EQ(linked.status, 0) << linked.err;
+  EXPECT_TRUE(fs::is_symlink(dir / "link.png"));
+  EXPECT_EQ(Read(Path("target.png")), picture);
+
+  // Read as the tool writes (a pipe or a terminal holds less than a
+  // picture) until the picture is in, or the tool has ended and nothing
+  // more comes.
+  std::atomic<bool> toolEnded{false};
+  auto readAll = [&toolEnded](int fd, std::size_t want) {
+    std::string got;
+    char chunk[4096];
+    while (got.size() < want) {
+      pollfd p{fd, POLLIN, 0};
+      const bool ended = toolEnded;
+      if (::poll(&p, 1, ended ? 5000 : 50) <= 0) {
+        if (ended) break;
+        continue;
+      }
+      const ssize_t n = ::read(fd, chunk, sizeof chunk);
+      if (n > 0) got.append(chunk, static_cast<std::size_t>(n));
+      if (n <= 0 && ended) break;
+    }
+    return got;
+  };
+
+  ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0600), 0);
+  const int fifo = ::open(Path("fifo").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(fifo, 0);
+  std::string fromFifo;
+  std::thread fifoReader([&] { fromFifo = readAll(fifo, picture.size()); });
+  const Outcome toFifo = Tool({"-o", Path("fifo")}, house);
+  toolEnded = true;
+  fifoReader.join();
+  ::close(fifo);
+  EXPECT_EQ(toFifo.status, 0) << toFifo.err;
+  EXPECT_TRUE(fs::is_fifo(dir / "fifo"));
+  EXPECT_TRUE(fromFifo == picture) << fromFifo.size() << " bytes of " << picture.size();
+
+  // A terminal (a pty's slave, in raw mode so that no byte is changed on
+  // its way), which no program may replace by a file.
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(::grantpt(master), 0);
+  ASSERT_EQ(::unlockpt(master), 0);
+  const std::string slavePath = ::ptsname(master);
+  const int slave = ::open(slavePath.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(slave, 0);
+  termios raw{};
+  ASSERT_EQ(::tcgetattr(slave, &raw), 0);
+  ::cfmakeraw(&raw);
+  ASSERT_EQ(::tcsetattr(slave, TCSANOW, &raw), 0);
+  std::string fromPty;
+  toolEnded = false;
+  std::thread ptyReader([&] { fromPty = readAll(master, picture.size()); });
+  const Outcome toPty = Tool({"-o", slavePath}, house);
+  toolEnded = true;
+  ptyReader.join();
+  ::close(slave);
+  ::close(master);
+  EXPECT_EQ(toPty.status, 0) << toPty.err;
+  EXPECT_TRUE(fromPty == picture) << fromPty.size() << " bytes of " << picture.size();
 }
 
 TEST_F(RegisTool, AWriteThatFailsHalfWayKeepsTheOldFile) {

@@ -4,9 +4,11 @@
 //   demo_regis_house | vtseq-regis -o house.png
 //   vtseq-regis --trace --svg -o house.svg house.regis
 //
-// The picture is written to a temporary file in the output's directory and
-// renamed over the output only once it is complete, so a failure never
-// leaves a partial file behind.
+// A regular file (new or not) is written to a temporary file in its
+// directory and renamed over it only once the picture is complete, so that a
+// failure never leaves a partial file behind. Whatever else the output names
+// (a device, a FIFO, a terminal) is written through and never replaced; a
+// symbolic link is followed, and its target written as above.
 #include <vtseq/RegisRender.hpp>
 #include <vtseq/version.hpp>
 
@@ -68,22 +70,60 @@ bool WriteAll(int fd, const void* data, std::size_t size) {
   return true;
 }
 
-// Writes data to path through a temporary file in the same directory.
-int WriteFile(const std::string& path, const void* data, std::size_t size) {
+// Where path leads: the target of each symbolic link in turn (a relative
+// one from the link's directory), up to the first name that is no link or
+// does not exist. A loop of links is left to the open or rename to report.
+std::string FollowLinks(std::string path) {
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 0) + 256, '\0');
+    const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+    if (n < 0 || static_cast<std::size_t>(n) == target.size()) return path;
+    target.resize(static_cast<std::size_t>(n));
+    const std::size_t slash = path.rfind('/');
+    path = target.front() == '/' || slash == std::string::npos ? target : path.substr(0, slash + 1) + target;
+  }
+  return path;
+}
+
+// Writes data into what path names as it is: a device, a FIFO, a terminal.
+int WriteThrough(const std::string& path, const std::string& shown, const void* data, std::size_t size) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return Fail(Error("cannot write", shown, errno));
+  bool ok = WriteAll(fd, data, size);
+  int error = errno;
+  if (::close(fd) != 0 && ok) ok = false, error = errno;
+  return ok ? 0 : Fail(Error("cannot write", shown, error));
+}
+
+// Writes data to the regular file path (new or not) through a temporary file
+// in the same directory, with the file's permissions when it exists.
+int ReplaceFile(const std::string& path, const std::string& shown, const void* data, std::size_t size,
+                const struct stat* existing) {
   std::string temp = path + ".XXXXXX";
   const int fd = ::mkstemp(temp.data());
-  if (fd < 0) return Fail(Error("cannot write", path, errno));
+  if (fd < 0) return Fail(Error("cannot write", shown, errno));
   const mode_t mask = ::umask(0);
   ::umask(mask);
-  bool ok = ::fchmod(fd, 0666 & ~mask) == 0 && WriteAll(fd, data, size);
+  const mode_t mode = existing != nullptr ? existing->st_mode & 07777 : 0666 & ~mask;
+  bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, data, size);
   int error = errno;
   if (::close(fd) != 0 && ok) ok = false, error = errno;
   if (ok && ::rename(temp.c_str(), path.c_str()) != 0) ok = false, error = errno;
   if (!ok) {
     ::unlink(temp.c_str());
-    return Fail(Error("cannot write", path, error));
+    return Fail(Error("cannot write", shown, error));
   }
   return 0;
+}
+
+int WriteFile(const std::string& path, const void* data, std::size_t size) {
+  const std::string target = FollowLinks(path);
+  struct stat st {};
+  if (::stat(target.c_str(), &st) != 0) return ReplaceFile(target, path, data, size, nullptr);
+  if (S_ISREG(st.st_mode)) return ReplaceFile(target, path, data, size, &st);
+  return WriteThrough(target, path, data, size);
 }
 
 bool EndsWith(std::string_view s, std::string_view end) {
