@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "input/Forms.hpp"
 #include "bytes.hpp"
+#include "input/Forms.hpp"
 
 namespace vtseq::docs {
 
