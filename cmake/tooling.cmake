@@ -2,29 +2,16 @@
 #   format        clang-format -i on every source file (the style is .clang-format)
 #   format_check  fails when a source file differs from its clang-format form
 #   tidy          clang-tidy with .clang-tidy on every translation unit of this build
-file(GLOB_RECURSE vtseq_sources CONFIGURE_DEPENDS
-  ${PROJECT_SOURCE_DIR}/lib/*.cpp ${PROJECT_SOURCE_DIR}/lib/*.hpp
-  ${PROJECT_SOURCE_DIR}/demos/*.cpp ${PROJECT_SOURCE_DIR}/demos/*.hpp
-  ${PROJECT_SOURCE_DIR}/tests/*.cpp ${PROJECT_SOURCE_DIR}/tests/*.hpp
-  ${PROJECT_SOURCE_DIR}/bench/*.cpp ${PROJECT_SOURCE_DIR}/bench/*.hpp
-  ${PROJECT_SOURCE_DIR}/examples/*.cpp ${PROJECT_SOURCE_DIR}/examples/*.hpp
-  ${PROJECT_SOURCE_DIR}/docs/gen/*.cpp ${PROJECT_SOURCE_DIR}/docs/gen/*.hpp
-)
-
 find_program(VTSEQ_CLANG_FORMAT NAMES clang-format clang-format-14)
 if(VTSEQ_CLANG_FORMAT)
-  add_custom_target(format
-    COMMAND ${VTSEQ_CLANG_FORMAT} -i ${vtseq_sources}
-    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-    COMMENT "clang-format -i"
-    VERBATIM
-  )
-  add_custom_target(format_check
-    COMMAND ${VTSEQ_CLANG_FORMAT} --dry-run -Werror ${vtseq_sources}
-    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-    COMMENT "clang-format --dry-run"
-    VERBATIM
-  )
+  # format.cmake finds the sources each time it runs; the format test of the
+  # suite (tests/CMakeLists.txt) runs the check too.
+  set(format_args -DCLANG_FORMAT=${VTSEQ_CLANG_FORMAT} -DSOURCE_DIR=${PROJECT_SOURCE_DIR})
+  set(format_script ${PROJECT_SOURCE_DIR}/cmake/format.cmake)
+  set(VTSEQ_FORMAT_CHECK ${CMAKE_COMMAND} ${format_args} -P ${format_script})
+  add_custom_target(format COMMAND ${CMAKE_COMMAND} ${format_args} -DFIX=ON -P ${format_script}
+                    COMMENT "clang-format -i" VERBATIM)
+  add_custom_target(format_check COMMAND ${VTSEQ_FORMAT_CHECK} COMMENT "clang-format --dry-run" VERBATIM)
 endif()
 
 find_program(VTSEQ_RUN_CLANG_TIDY NAMES run-clang-tidy run-clang-tidy-14)
