@@ -21,6 +21,8 @@
 #include <iterator>
 #include <new>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "redirect.hpp"
 #include "terminal.hpp"
@@ -68,6 +70,56 @@ TEST_F(RawMode, UnbufferedThenBufferedRestoresTheTerminal) {
   EXPECT_TRUE(Raw(Now()));
   Ansi::Buffered();
   EXPECT_TRUE(SameAttributes(Now(), original_));
+}
+
+// What raw mode leaves to the driver, each switched off on its own: what
+// is typed and what is written, seen through the pty, and the attributes
+// put back as found.
+TEST_F(RawMode, OptionsSwitchOffSignalsFlowControlAndOutputProcessing) {
+  struct Case {
+    const char* name;
+    console::RawOptions options;
+    std::string_view read;     // what the program reads of Ctrl-C Ctrl-S Ctrl-Q x
+    std::string_view written;  // what the terminal gets for "a\n"
+  } const cases[] = {
+      {"default", {}, "x", "a\r\n"},
+      {"no signals", {.signals = false}, "\x03x", "a\r\n"},
+      {"no flow control", {.flowControl = false}, "\x13\x11x", "a\r\n"},
+      {"no output processing", {.outputProcessing = false}, "x", "a\n"},
+      {"editor", {.signals = false, .flowControl = false, .outputProcessing = false}, "\x03\x13\x11x", "a\n"},
+  };
+  for (const Case& c : cases) {
+    console::RawModeSwitch raw;
+    raw.Unbuffered(c.options);
+    const termios t = Now();
+    EXPECT_EQ((t.c_lflag & ISIG) != 0, c.options.signals) << c.name;
+    EXPECT_EQ((t.c_iflag & IXON) != 0, c.options.flowControl) << c.name;
+    EXPECT_EQ((t.c_oflag & OPOST) != 0, c.options.outputProcessing) << c.name;
+    EXPECT_TRUE(Raw(t) || !c.options.signals) << c.name;
+
+    ASSERT_EQ(::write(master_, "\x03\x13\x11x", 4), 4);
+    std::string read;
+    while (read.empty() || read.back() != 'x') {
+      char buffer[16];
+      const ssize_t n = ::read(slave_, buffer, sizeof buffer);
+      ASSERT_GT(n, 0) << c.name;
+      read.append(buffer, static_cast<std::size_t>(n));
+    }
+    EXPECT_EQ(read, c.read) << c.name;
+
+    ASSERT_EQ(::write(slave_, "a\n", 2), 2);
+    std::string written;
+    while (written.empty() || written.back() != '\n') {
+      char buffer[16];
+      const ssize_t n = ::read(master_, buffer, sizeof buffer);
+      ASSERT_GT(n, 0) << c.name;
+      written.append(buffer, static_cast<std::size_t>(n));
+    }
+    EXPECT_EQ(written, c.written) << c.name;
+
+    raw.Buffered();
+    EXPECT_TRUE(SameAttributes(Now(), original_)) << c.name;
+  }
 }
 
 TEST_F(RawMode, BufferedWithoutUnbufferedRestoresNothing) {

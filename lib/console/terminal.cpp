@@ -29,6 +29,21 @@ void UnBufferedMode(int fd, bool /*input*/) noexcept {
   }
 }
 
+void ApplyRawOptions(const RawOptions& options) noexcept {
+  Termios t;
+  if (::tcgetattr(detail::inputFd, &t) != 0) return;
+  const auto set = [](tcflag_t& flags, tcflag_t flag, bool on) { flags = on ? (flags | flag) : (flags & ~flag); };
+  set(t.c_lflag, ISIG, options.signals);
+  set(t.c_iflag, IXON, options.flowControl);
+  set(t.c_oflag, OPOST, options.outputProcessing);
+  ::tcsetattr(detail::inputFd, TCSANOW, &t);
+}
+
+void RawModeSwitch::Unbuffered(const RawOptions& options) noexcept {
+  Unbuffered();
+  ApplyRawOptions(options);
+}
+
 void BufferedMode(int fd, bool /*input*/) noexcept {
   if (fd == 0) {
     Termios t;

@@ -31,6 +31,9 @@ namespace vtseq::Guard {
 class RawMode {
  public:
   RawMode() noexcept { switch_.Unbuffered(); }
+  // With some of what raw mode leaves on switched off:
+  // Guard::RawMode raw({.signals = false, .flowControl = false});
+  explicit RawMode(const console::RawOptions& options) noexcept { switch_.Unbuffered(options); }
   ~RawMode() { switch_.Buffered(); }
   RawMode(const RawMode&) = delete;
   RawMode& operator=(const RawMode&) = delete;

@@ -82,6 +82,9 @@ class VTSEQ_EXPORT RawModeSwitch {
   ~RawModeSwitch();
 
   void Unbuffered() noexcept;
+  // Unbuffered, then the options applied (see RawOptions): the attributes
+  // saved, and put back, are those from before both.
+  void Unbuffered(const RawOptions& options) noexcept;
   void Buffered() noexcept;
 
   // True while attributes are saved and not yet restored.
