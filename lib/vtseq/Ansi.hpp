@@ -258,6 +258,38 @@ inline void BG256(std::uint32_t index) { detail::CSI("48;5;", index, 'm'); }  //
 inline void FGRGB(std::uint32_t r, std::uint32_t g, std::uint32_t b) { detail::CSI("38;2;", r, ';', g, ';', b, 'm'); }
 inline void BGRGB(std::uint32_t r, std::uint32_t g, std::uint32_t b) { detail::CSI("48;2;", r, ';', g, ';', b, 'm'); }
 
+/// Up to kCapacity SGR parameters (each 0 to 255: every attribute, colour
+/// code and colour component is), written by SGRList as one sequence, in the
+/// order they were added; a parameter past the capacity is not kept.
+struct SGRParams {
+  /// How many parameters fit: 14 of at most three digits, with their
+  /// separators, fill one console::Sequence.
+  static constexpr std::size_t kCapacity = 14;
+  /// The longest form: every parameter of three digits, separated by ';'.
+  static constexpr std::size_t kMaxBytes = kCapacity * 4 - 1;
+  std::uint8_t values[kCapacity] = {};  ///< the parameters, in order
+  std::uint8_t count = 0;               ///< how many of values are set
+  /// Adds v unless the list is full; false when it was full.
+  constexpr bool Add(std::uint8_t v) noexcept {
+    if (count == kCapacity) return false;
+    values[count++] = v;
+    return true;
+  }
+};
+
+/// Writes the parameters of p separated by ';' (a piece of a sequence).
+[[gnu::always_inline]] inline void WritePiece(console::Sequence& s, const SGRParams& p) noexcept {
+  for (std::uint8_t i = 0; i < p.count; ++i) {
+    if (i != 0) s.WriteChar(';');
+    s.WriteCard(p.values[i]);
+  }
+}
+
+/// SGR with several parameters in one sequence, so that a change of
+/// attributes and colours costs one introducer; no parameter at all is
+/// CSI m, which terminals take as 0 (all attributes off).
+inline void SGRList(const SGRParams& params) { detail::CSI(params, 'm'); }  // SGR: CSI p1 ; p2 ; ... m
+
 // ---- Modes, screen buffers, printing ---------------------------------------
 
 // DOS console modes (ESC [ =); 7 is line wrapping.

@@ -135,6 +135,14 @@ const Operation kOperations[] = {
 
 namespace ansi {
 using namespace vtseq::Ansi;
+// SGRList's examples: bold, underlined, foreground 200 of the palette; and
+// none at all.
+constexpr SGRParams kBoldUnderlined200 = [] {
+  SGRParams p;
+  for (const std::uint8_t v : {1, 4, 38, 5, 200}) p.Add(v);
+  return p;
+}();
+constexpr SGRParams kNoParams{};
 // clang-format off
 const Operation kOperations[] = {
     OPERATION(Home(), "", "CSI H", "CUP without parameters: row 1, column 1"),
@@ -233,6 +241,8 @@ const Operation kOperations[] = {
     OPERATION(BG256(100), "index", "ESC [ 4 8 ; 5 ; 1 0 0 m", "SGR 48 ; 5: background from the 256-colour palette"),
     OPERATION(FGRGB(255, 0, 128), "r, g, b", "ESC [ 3 8 ; 2 ; 2 5 5 ; 0 ; 1 2 8 m", "SGR 38 ; 2: direct-colour foreground"),
     OPERATION(BGRGB(0, 255, 64), "r, g, b", "ESC [ 4 8 ; 2 ; 0 ; 2 5 5 ; 6 4 m", "SGR 48 ; 2: direct-colour background"),
+    OPERATION(SGRList(kBoldUnderlined200), "parameters", "CSI 1 ; 4 ; 3 8 ; 5 ; 2 0 0 m", "SGR with several parameters: bold, underline, palette foreground 200"),
+    OPERATION(SGRList(kNoParams), "parameters", "CSI m", "SGR without parameters: all attributes off"),
     OPERATION(DosMode(3), "n", "ESC [ = 3 h", "DOS console: set mode n"),
     OPERATION(DosModeReset(3), "n", "ESC [ = 3 l", "DOS console: reset mode n"),
     OPERATION(WrapOn(), "", "ESC [ = 7 h", "DOS console mode 7 set: line wrapping on"),
