@@ -162,6 +162,35 @@ TEST(OutputTarget, ModeSwitchWithAnUnbufferedSink) {
   EXPECT_EQ(Escape(sunk), Escape("a|" + Bytes("CSI ? 2 5 l") + "|b|" + Bytes("CSI ? 2 5 h") + "|"));
 }
 
+// A hold keeps unbuffered output in the buffer: what is written inside the
+// outermost hold goes out in one write when it ends, a nested hold sends
+// nothing of its own, and buffered output still waits for its flush point.
+TEST(OutputTarget, HoldOutputSendsUnbufferedOutputOnce) {
+  std::string sunk;
+  SetSink(AppendChunk, &sunk);
+  UnBufferedMode(1, true);
+  WriteString("a");
+  {
+    const HoldOutput hold;
+    VT100::SaveCursor();
+    {
+      const HoldOutput inner;
+      WriteString("b");
+    }
+    VT100::RestoreCursor();
+  }
+  WriteString("c");
+  BufferedMode(1, true);
+  {
+    const HoldOutput hold;
+    WriteString("d");
+  }
+  EXPECT_EQ(Escape(sunk), Escape("a|" + Bytes("ESC 7") + "b" + Bytes("ESC 8") + "|c|"));
+  Flush();
+  SetOutputFd(1);
+  EXPECT_EQ(Escape(sunk), Escape("a|" + Bytes("ESC 7") + "b" + Bytes("ESC 8") + "|c|d|"));
+}
+
 // A descriptor that fails is not written again until the target changes,
 // even once the descriptor would take the output; one below 0 fails too.
 TEST(OutputTargetFailure, FailedDescriptorIsDroppedUntilTheTargetChanges) {

@@ -234,6 +234,14 @@ void WritePadded(std::uint32_t magnitude, bool negative, std::uint32_t width) no
 
 }  // namespace detail
 
+HoldOutput::HoldOutput() noexcept : limit_(detail::out.limit) { detail::out.limit = detail::kBufferedLimit; }
+
+HoldOutput::~HoldOutput() {
+  [[maybe_unused]] detail::CallCheck check;
+  detail::out.limit = limit_;
+  if (limit_ != detail::kBufferedLimit) detail::FlushSlow();
+}
+
 void Flush() noexcept {
   [[maybe_unused]] detail::CallCheck check;
   detail::FlushSlow();

@@ -256,6 +256,22 @@ void WriteString(std::nullptr_t) = delete;
 // Sends everything buffered to where output goes now.
 VTSEQ_EXPORT void Flush() noexcept;
 
+/// Holds output in the buffer while it lives, in unbuffered mode too, so
+/// that a frame drawn inside one goes out in one write when it fits the
+/// 64 KiB buffer (a larger one in a write per buffer-full). In unbuffered
+/// mode the outermost hold sends what waits when it ends; buffered output
+/// waits for its next flush point (Flush) as ever. Holds nest.
+class VTSEQ_EXPORT HoldOutput {
+ public:
+  HoldOutput() noexcept;
+  ~HoldOutput();
+  HoldOutput(const HoldOutput&) = delete;
+  HoldOutput& operator=(const HoldOutput&) = delete;
+
+ private:
+  std::size_t limit_;
+};
+
 // The errno of the first failed write (or the first failure a sink
 // reported), or 0. After a failure, further output to the same target is
 // dropped instead of being retried; a new target (below) is written again.
