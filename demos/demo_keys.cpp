@@ -196,12 +196,14 @@ void Script() {
   WriteString("--- Keys, mouse, paste and focus: q or Ctrl-C quits ---");
   WriteLn();
   {
+    // The reader first: it watches resizes and continues from before the
+    // modes are on, so none that comes once they are is missed.
+    Input::Reader reader;
     // Put back in the reverse order, however the program leaves.
     Guard::RawMode raw;
     Guard::Mouse mouse(Guard::MouseTracking::Drags);
     Guard::BracketedPaste paste;
     Guard::FocusEvents focus;
-    Input::Reader reader;
     for (;;) {
       Input::Event event;
       const Input::ReadStatus status = reader.Next(event);
