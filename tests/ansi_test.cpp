@@ -137,6 +137,86 @@ TEST(Ansi, DosModeArgumentsAndScreenSaveInSequence) {
   ExpectTable(rows);
 }
 
+// A title is cut before the first control character or byte that is not
+// well-formed UTF-8, so that nothing in it can end the command early; the
+// characters before it are kept whole.
+TEST(Ansi, TitleCutBeforeAControlOrBrokenUtf8) {
+  const OpRow rows[] = {
+      WRITES(Ansi::SetWindowTitle(""), "ESC ] 2 ; ESC \\"),
+      WRITES(Ansi::SetWindowTitle("caf\xc3\xa9 \xe2\x9c\x93 \xf0\x9f\x98\x80"),
+             "ESC ] 2 ; caf 0xC3 0xA9 \" \" 0xE2 0x9C 0x93 \" \" 0xF0 0x9F 0x98 0x80 ESC \\"),
+      WRITES(Ansi::SetWindowTitle("a\x1b]0;b"), "ESC ] 2 ; a ESC \\"),  // ESC
+      WRITES(Ansi::SetWindowTitle("a\x07"
+                                  "b"),
+             "ESC ] 2 ; a ESC \\"),  // BEL ends OSC in xterm
+      WRITES(Ansi::SetWindowTitle(std::string_view("a\0b", 3)), "ESC ] 2 ; a ESC \\"),
+      WRITES(Ansi::SetWindowTitle("a\x7f"
+                                  "b"),
+             "ESC ] 2 ; a ESC \\"),  // DEL
+      WRITES(Ansi::SetWindowTitle("a\xc2\x9c"
+                                  "b"),
+             "ESC ] 2 ; a ESC \\"),  // U+009C, ST as a C1 control
+      WRITES(Ansi::SetWindowTitle("a\xc2\xa0"
+                                  "b"),
+             "ESC ] 2 ; a 0xC2 0xA0 b ESC \\"),  // U+00A0 is no control
+      WRITES(Ansi::SetWindowTitle("a\x9c"
+                                  "b"),
+             "ESC ] 2 ; a ESC \\"),                                 // a lone 8-bit ST
+      WRITES(Ansi::SetWindowTitle("a\xc3"), "ESC ] 2 ; a ESC \\"),  // cut off at the end
+      WRITES(Ansi::SetWindowTitle("a\xe2\x82"
+                                  "b"),
+             "ESC ] 2 ; a ESC \\"),                                                 // cut off inside
+      WRITES(Ansi::SetWindowTitle("a\xc1\x9c"), "ESC ] 2 ; a ESC \\"),              // overlong form of U+005C
+      WRITES(Ansi::SetWindowTitle("a\xe0\x82\x9c"), "ESC ] 2 ; a ESC \\"),          // overlong form of U+009C
+      WRITES(Ansi::SetWindowTitle("a\xed\xa0\x80"), "ESC ] 2 ; a ESC \\"),          // a surrogate
+      WRITES(Ansi::SetWindowTitle("a\xf4\x90\x80\x80"), "ESC ] 2 ; a ESC \\"),      // past U+10FFFF
+      WRITES(Ansi::SetWindowTitle("a\xf8\x88\x80\x80\x80"), "ESC ] 2 ; a ESC \\"),  // no such lead byte
+  };
+  ExpectTable(rows);
+  EXPECT_EQ(Ansi::TitleLength("ab\ncd"), 2u);
+  EXPECT_EQ(Ansi::TitleLength("\xf0\x9f\x98\x80"), 4u);
+}
+
+// A hyperlink whose URI or id a control character (or, in the id, a
+// parameter separator) would cut is not written: a cut address links
+// somewhere else. The URI is ASCII; other characters come percent-encoded.
+TEST(Ansi, HyperlinkNotWrittenWhenItWouldBeCut) {
+  const OpRow rows[] = {
+      WRITES(Ansi::Hyperlink("https://example.org/a b"), "ESC ] 8 ; ; \"https://example.org/a b\" ESC \\"),
+      WRITES(Ansi::Hyperlink("https://example.org/%C3%A9"), "ESC ] 8 ; ; https://example.org/%C3%A9 ESC \\"),
+      WRITES(Ansi::Hyperlink("", "x"), "ESC ] 8 ; id=x ; ESC \\"),
+      WRITES(Ansi::Hyperlink("https://example.org/\xc3\xa9"), ""),
+      WRITES(Ansi::Hyperlink("https://example.org/\x07"), ""),
+      WRITES(Ansi::Hyperlink("https://example.org/\x9c"), ""),
+      WRITES(Ansi::Hyperlink("https://example.org/", "a;b"), ""),
+      WRITES(Ansi::Hyperlink("https://example.org/", "a:b"), ""),
+      WRITES(Ansi::Hyperlink("https://example.org/", "a\x1b"), ""),
+  };
+  ExpectTable(rows);
+}
+
+// Base64 as RFC 4648 section 10 gives it, and data longer than the encoder's
+// run on the stack.
+TEST(Ansi, ClipboardDataBase64Encoded) {
+  const OpRow rows[] = {
+      WRITES(Ansi::SetClipboard(""), "ESC ] 5 2 ; c ; ESC \\"),
+      WRITES(Ansi::SetClipboard("f"), "ESC ] 5 2 ; c ; Zg== ESC \\"),
+      WRITES(Ansi::SetClipboard("fo"), "ESC ] 5 2 ; c ; Zm8= ESC \\"),
+      WRITES(Ansi::SetClipboard("foo"), "ESC ] 5 2 ; c ; Zm9v ESC \\"),
+      WRITES(Ansi::SetClipboard("foob"), "ESC ] 5 2 ; c ; Zm9vYg== ESC \\"),
+      WRITES(Ansi::SetClipboard("fooba"), "ESC ] 5 2 ; c ; Zm9vYmE= ESC \\"),
+      WRITES(Ansi::SetClipboard("foobar"), "ESC ] 5 2 ; c ; Zm9vYmFy ESC \\"),
+      WRITES(Ansi::SetClipboard(std::string_view("\0\xff\xfe\x1b\x07", 5)), "ESC ] 5 2 ; c ; AP/+Gwc= ESC \\"),
+      WRITES(Ansi::SetClipboard("x", static_cast<Ansi::Selection>(9)), ""),
+  };
+  ExpectTable(rows);
+  const std::string ones(3 * 1000 + 1, '\xff');  // "////" for each three, "/w==" for the last
+  std::string expected = "\x1b]52;c;";
+  for (int i = 0; i < 1000; ++i) expected += "////";
+  expected += "/w==\x1b\\";
+  EXPECT_EQ(Escape(Capture([&] { Ansi::SetClipboard(ones); })), Escape(expected));
+}
+
 // The editing operations on a real terminal: libvterm's screen after each,
 // from three lines of text with the cursor on the second line's third
 // column. Tab stops are libvterm's default, every 8 columns.

@@ -91,6 +91,10 @@ TEST_F(OutputCost, NoHeapAllocationOnTheOutputPath) {
     Ansi::FG256(200);
     Ansi::BGRGB(0, 255, 64);
     Ansi::AltBufferOn();
+    Ansi::SetWindowTitle(big);
+    Ansi::Hyperlink("https://example.org/", "id");
+    Ansi::SetClipboard(big);
+    Ansi::SetPaletteColor(1, 255, 0, 0);
     Regis::Enter();
     Regis::Rect(50, 50, 750, 430);
     Regis::MoveRel(-100, 0);

@@ -20,6 +20,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <type_traits>
 
 namespace vtseq::Ansi {
@@ -40,6 +41,27 @@ template <typename... Rest>
   console::WriteSequence("\x1b[=", rest...);
 }
 [[gnu::always_inline]] inline void ESC1(char ch) noexcept { console::WriteSequence('\x1b', ch); }
+template <typename... Rest>
+[[gnu::always_inline]] inline void CSIgt(const Rest&... rest) noexcept {
+  console::WriteSequence("\x1b[>", rest...);
+}
+// An operating system command of fixed shape: OSC, the rest, ST (ESC \).
+template <typename... Rest>
+[[gnu::always_inline]] inline void OSC(const Rest&... rest) noexcept {
+  console::WriteSequence("\x1b]", rest..., "\x1b\\");
+}
+
+// A byte as two lower-case hexadecimal digits, a piece of a Sequence (the
+// rgb:RR/GG/BB colours of OSC 4 and OSC 10 to 12).
+struct Hex2 {
+  static constexpr std::size_t kMaxBytes = 2;
+  std::uint8_t value;
+};
+[[gnu::always_inline]] inline void WritePiece(console::Sequence& s, Hex2 hex) noexcept {
+  constexpr char kDigits[] = "0123456789abcdef";
+  s.WriteChar(kDigits[hex.value >> 4]);
+  s.WriteChar(kDigits[hex.value & 0xf]);
+}
 }  // namespace detail
 
 // ---- Cursor ----------------------------------------------------------------
@@ -319,6 +341,153 @@ inline void PrintScreen() { detail::CSI('i'); }  // MC 0
 inline void PrintLine() { detail::CSI("1i"); }   // MC 1
 inline void StopLog() { detail::CSI("4i"); }     // MC 4: printer controller off
 inline void StartLog() { detail::CSI("5i"); }    // MC 5: printer controller on
+
+// ---- Title, hyperlinks, clipboard -----------------------------------------
+
+/**
+ * @name Text inside an operating system command
+ * The title, hyperlink and clipboard operations carry text inside an
+ * operating system command (OSC ... ST). A control character inside would
+ * end the command early or break it, and what follows would be read as
+ * sequences: a title taken from a file name could otherwise move the
+ * cursor or answer with a report. So the titles are cut before the first
+ * control character (C0, DEL, a C1 control in UTF-8, U+0080 to U+009F) or
+ * byte that is not well-formed UTF-8 (which a terminal could read as a C1
+ * control), and a hyperlink whose URI or id would be cut is not written at
+ * all, since a cut address leads somewhere else. The clipboard's bytes are
+ * base64-encoded and need no check.
+ */
+///@{
+
+/// How many bytes at the start of text a title carries: the length of its
+/// longest prefix of well-formed UTF-8 without a control character.
+VTSEQ_EXPORT std::size_t TitleLength(std::string_view text) noexcept;
+
+/// OSC 0 ; text ST: the window title and the icon (tab) title, cut as above.
+VTSEQ_EXPORT void SetTitle(std::string_view text);
+/// OSC 1 ; text ST: the icon title, the tab title in most terminals.
+VTSEQ_EXPORT void SetIconTitle(std::string_view text);
+/// OSC 2 ; text ST: the window title.
+VTSEQ_EXPORT void SetWindowTitle(std::string_view text);
+inline void PushTitle() { detail::CSI("22t"); }  ///< XTWINOPS 22: save both titles on the terminal's stack
+inline void PopTitle() { detail::CSI("23t"); }   ///< XTWINOPS 23: both titles back from the stack
+
+/// OSC 8 ; id=ID ; URI ST (OSC 8 ; ; URI ST without an id): the text
+/// written after it, until HyperlinkEnd, links to uri. Cells with the same
+/// id and URI are one link (a link broken across lines). The URI must be
+/// printable ASCII (non-ASCII characters percent-encoded) and the id
+/// printable ASCII without ':' or ';'; otherwise nothing is written.
+VTSEQ_EXPORT void Hyperlink(std::string_view uri, std::string_view id = {});
+inline void HyperlinkEnd() { detail::OSC("8;;"); }  ///< OSC 8 ; ; ST: the text after it links nowhere
+
+/// The selections a terminal keeps, by their OSC 52 letter.
+enum class Selection {
+  Clipboard,  ///< c: the clipboard
+  Primary,    ///< p: the primary selection (X11's middle-button paste)
+};
+/// OSC 52 ; c ; base64 ST: data, any bytes, into the clipboard (or the
+/// primary selection), base64-encoded on the way without a copy. Empty
+/// data empties it; a selection that is none of the enumerators writes
+/// nothing. Many terminals ignore this unless the user allowed it.
+VTSEQ_EXPORT void SetClipboard(std::string_view data, Selection selection = Selection::Clipboard);
+/// OSC 52 ; c ; ? ST: asks for the clipboard; the answer is a string answer
+/// OSC 52 ; c ; base64 ST, where the terminal allows reading it.
+inline void RequestClipboard() { detail::OSC("52;c;?"); }  // OSC 52
+///@}
+
+// ---- Colours of the terminal itself ------------------------------------------
+
+/// @name The palette and the default colours
+/// A colour is set as rgb:RR/GG/BB. A request is answered, where the
+/// terminal allows it, by a string answer in the same form with the colour
+/// as the terminal holds it (OSC 4 ; index ; rgb:RRRR/GGGG/BBBB ST in
+/// xterm). The resets put back what the terminal started with.
+///@{
+inline void RequestPaletteColor(std::uint32_t index) { detail::OSC("4;", index, ";?"); }  ///< OSC 4 ; index ; ?
+inline void SetPaletteColor(std::uint32_t index, std::uint8_t r, std::uint8_t g, std::uint8_t b) {  // OSC 4
+  detail::OSC("4;", index, ";rgb:", detail::Hex2{r}, '/', detail::Hex2{g}, '/', detail::Hex2{b});
+}
+inline void ResetPaletteColor(std::uint32_t index) { detail::OSC("104;", index); }  ///< OSC 104 ; index
+inline void ResetPalette() { detail::OSC("104"); }                                  ///< OSC 104: every entry
+
+inline void RequestDefaultForeground() { detail::OSC("10;?"); }                     ///< OSC 10 ; ?
+inline void SetDefaultForeground(std::uint8_t r, std::uint8_t g, std::uint8_t b) {  // OSC 10
+  detail::OSC("10;rgb:", detail::Hex2{r}, '/', detail::Hex2{g}, '/', detail::Hex2{b});
+}
+inline void ResetDefaultForeground() { detail::OSC("110"); }                        ///< OSC 110
+inline void RequestDefaultBackground() { detail::OSC("11;?"); }                     ///< OSC 11 ; ?
+inline void SetDefaultBackground(std::uint8_t r, std::uint8_t g, std::uint8_t b) {  // OSC 11
+  detail::OSC("11;rgb:", detail::Hex2{r}, '/', detail::Hex2{g}, '/', detail::Hex2{b});
+}
+inline void ResetDefaultBackground() { detail::OSC("111"); }                  ///< OSC 111
+inline void RequestCursorColor() { detail::OSC("12;?"); }                     ///< OSC 12 ; ?
+inline void SetCursorColor(std::uint8_t r, std::uint8_t g, std::uint8_t b) {  // OSC 12
+  detail::OSC("12;rgb:", detail::Hex2{r}, '/', detail::Hex2{g}, '/', detail::Hex2{b});
+}
+inline void ResetCursorColor() { detail::OSC("112"); }  ///< OSC 112
+///@}
+
+// ---- Keyboard protocols ------------------------------------------------------
+
+/// The flags of kitty's keyboard protocol, to be or-ed together.
+namespace KeyboardFlags {
+inline constexpr std::uint32_t kDisambiguate = 1;     ///< Escape, Alt and Ctrl keys as CSI u reports
+inline constexpr std::uint32_t kReportEvents = 2;     ///< repeat and release too
+inline constexpr std::uint32_t kAlternateKeys = 4;    ///< the shifted and base-layout keys too
+inline constexpr std::uint32_t kAllKeysAsCodes = 8;   ///< every key as a report, typed text included
+inline constexpr std::uint32_t kAssociatedText = 16;  ///< the text a key types, in its report
+}  // namespace KeyboardFlags
+
+/// How SetKeyboardFlags changes the flags in force.
+enum class FlagChange {
+  Replace = 1,  ///< the flags given, the others off
+  Add = 2,      ///< the flags given on, the others unchanged
+  Remove = 3,   ///< the flags given off, the others unchanged
+};
+
+/// @name kitty's keyboard protocol
+/// The terminal keeps a stack of flag sets (one for each screen); a
+/// program pushes its flags at the start and pops them at its end, so that
+/// the shell gets back what it had. A terminal without the protocol ignores
+/// all of these; RequestKeyboardFlags is answered by CSI ? flags u.
+///@{
+inline void PushKeyboardFlags(std::uint32_t flags) { detail::CSIgt(flags, 'u'); }  ///< CSI > flags u
+inline void PopKeyboardFlags(std::uint32_t n) { detail::CSI('<', n, 'u'); }        ///< CSI < n u: n entries
+inline void RequestKeyboardFlags() { detail::CSIq('u'); }                          ///< CSI ? u
+///@}
+/// CSI = flags ; mode u: changes the flags on top of the stack. A change
+/// that is none of the enumerators writes nothing.
+inline void SetKeyboardFlags(std::uint32_t flags, FlagChange change) {
+  if (change == FlagChange::Replace || change == FlagChange::Add || change == FlagChange::Remove) {
+    detail::CSIe(flags, ';', static_cast<std::uint32_t>(change), 'u');
+  }
+}
+
+/// @name xterm's modifyOtherKeys
+/// Level 1 reports the keys with modifiers that have no usual form (Ctrl
+/// with a digit or a punctuation key) as CSI 27 ; mods ; code ~; level 2
+/// reports every key with a modifier so, Ctrl-letters too; 0 is off.
+///@{
+inline void SetModifyOtherKeys(std::uint32_t level) { detail::CSIgt("4;", level, 'm'); }  ///< XTMODKEYS 4
+inline void ResetModifyOtherKeys() { detail::CSIgt("4m"); }  ///< XTMODKEYS 4: back to the terminal's setting
+///@}
+
+// ---- Identity ----------------------------------------------------------------
+
+/// @name What the terminal is
+/// Requests only: the answers arrive as input, for the caller (or the
+/// reader's queries) to read.
+///@{
+inline void RequestPrimaryAttributes() { detail::CSI('c'); }      ///< DA1: answered by CSI ? class ; features c
+inline void RequestSecondaryAttributes() { detail::CSIgt('c'); }  ///< DA2: answered by CSI > type ; version ; rom c
+inline void RequestTertiaryAttributes() { detail::CSIe('c'); }    ///< DA3: answered by DCS ! | unit id ST
+inline void RequestVersion() { detail::CSIgt('q'); }              ///< XTVERSION: answered by DCS > | name ST
+inline void RequestTextAreaCells() { detail::CSI("18t"); }        ///< XTWINOPS 18: CSI 8 ; rows ; cols t
+inline void RequestTextAreaPixels() { detail::CSI("14t"); }       ///< XTWINOPS 14: CSI 4 ; height ; width t
+inline void RequestCellPixels() { detail::CSI("16t"); }           ///< XTWINOPS 16: CSI 6 ; height ; width t
+/// DECRQM: CSI ? mode $ p, answered by CSI ? mode ; state $ y.
+inline void RequestPrivateMode(std::uint32_t mode) { detail::CSIq(mode, "$p"); }
+///@}
 
 // ---- Raw-mode switch of this module (see console::RawModeSwitch) -----------
 
