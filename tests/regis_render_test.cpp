@@ -64,18 +64,25 @@ void ExpectFigures(const std::vector<Figure>& figures) {
 
 TEST(RegisRender, PositionsAndVectors) {
   ExpectFigures({
-      {"absolute vector", "P[100,100]V[200,150]", {{100, 100}, {200, 150}, {150, 125}}, {{150, 100}, {100, 150}}},
-      {"relative vector, signed", "P[100,100]V[+50,-20]", {{100, 100}, {150, 80}}, {{150, 120}, {50, 80}}},
+      // The point drawn to is not lit: the next vector of a figure starts there.
+      {"absolute vector",
+       "P[100,100]V[200,150]",
+       {{100, 100}, {199, 150}, {150, 125}},
+       {{200, 150}, {150, 100}, {100, 150}}},
+      {"relative vector, signed", "P[100,100]V[+50,-20]", {{100, 100}, {149, 80}}, {{150, 80}, {150, 120}, {50, 80}}},
       // A component without a sign is absolute, one with a sign relative.
-      {"absolute and relative mixed", "P[100,100]V[+100,300]", {{200, 300}}, {{100, 300}}},
-      {"x alone, then y alone", "P[100,100]V[300][,200]", {{200, 100}, {300, 150}, {300, 200}}, {{200, 200}}},
+      {"absolute and relative mixed", "P[100,100]V[+100,300]", {{200, 299}}, {{200, 300}, {100, 300}}},
+      {"x alone, then y alone",
+       "P[100,100]V[300][,200]",
+       {{200, 100}, {300, 150}, {300, 199}},
+       {{300, 200}, {200, 200}}},
       {"dot", "P[10,20]V[]", {{10, 20}}, {{11, 20}, {10, 21}, {9, 20}, {10, 19}}},
       {"position draws nothing", "P[100,100]P[200,200]P[+5,+5]", {}, {{100, 100}, {200, 200}, {205, 205}}},
       // The manual's example of PV multiplication: from (400,100) to (400,400).
       {"pixel vectors, multiplier 100",
        "P[400,100]W(M100)V642446064600206",
-       {{400, 150}, {350, 200}, {150, 400}, {400, 350}, {400, 400}},
-       {{400, 250}, {400, 450}}},
+       {{400, 150}, {350, 200}, {150, 400}, {400, 350}, {400, 399}},
+       {{400, 250}, {400, 400}, {400, 450}}},
       // Position stack: (E) goes back to (B), so the circle is about (400,250).
       {"bounded position stack",
        "P[400,250](B)[+100,-100]V[,+200][-200][,-200][+200]P(E)C[+100]",
@@ -88,6 +95,25 @@ TEST(RegisRender, PositionsAndVectors) {
       {"resynchronization ends the command", "P[100,100]V[+10,+0];[+0,+10]", {{105, 100}}, {{110, 105}}},
       {"scroll: the point becomes the upper-left corner", "P[10,10]V[]S[0,5]", {{10, 5}}, {{10, 10}}},
   });
+}
+
+std::size_t LitCount(const R::Picture& p) {
+  return static_cast<std::size_t>(std::count_if(p.pixels.begin(), p.pixels.end(), [](std::uint8_t v) { return v; }));
+}
+
+// The VT300's vector includes the point it is drawn from, not the point drawn
+// to (DEC's manual, appendix B), so that the joints of a figure drawn as
+// separate vectors are lit once, and a complemented outline keeps its corners.
+TEST(RegisRender, VectorsLightThePointDrawnFromOnly) {
+  EXPECT_EQ(LitCount(Draw("P[100,100]V[110,100]")), 10u);
+  EXPECT_EQ(LitCount(Draw("P[100,100]V[+0,+0]")), 1u);                              // no length: the point itself
+  for (const char* square : {"P[100,100]V[200,100]V[200,200]V[100,200]V[100,100]",  // as Regis::Rect writes it
+                             "P[100,100]V[200,100][200,200][100,200][100,100]"}) {
+    SCOPED_TRACE(square);
+    const R::Picture p = Draw(std::string("W(C)") + square);
+    EXPECT_EQ(LitCount(p), 400u);
+    for (const auto& [x, y] : Points{{100, 100}, {200, 100}, {200, 200}, {100, 200}}) EXPECT_EQ(p.At(x, y), 15);
+  }
 }
 
 TEST(RegisRender, CirclesAndArcs) {
@@ -157,24 +183,23 @@ TEST(RegisRender, AddressWindowScalesAndKeepsTheAspect) {
   ExpectFigures({
       {"half-size window doubles",
        "S(A[0,0][399,239])P[100,100]V[200,100]",
-       {{200, 200}, {300, 200}, {400, 200}},
-       {{150, 100}, {200, 100}}},
+       {{200, 200}, {300, 200}, {399, 200}},
+       {{400, 200}, {150, 100}, {200, 100}}},
       {"x decreasing to the right", "S(A[799,0][0,479])P[100,100]V[]", {{699, 100}}, {{100, 100}}},
       // Twice as wide as the screen: one scale, one half, for both axes.
       {"squares stay square",
        "S(A[0,0][1599,479])P[800,400]V[]P[0,0]V[+200,+200]",
-       {{400, 200}, {50, 50}, {100, 100}},
-       {{200, 100}}},
+       {{400, 200}, {50, 50}, {99, 99}},
+       {{100, 100}, {200, 100}}},
   });
 }
 
 TEST(RegisRender, LineWidthAndShading) {
   ExpectFigures({
-      {"line width 3", "W(L3)P[100,100]V[200,100]", {{150, 99}, {150, 100}, {150, 101}}, {{150, 98}, {150, 102}}},
       {"shading towards the line y = 300",
        "W(S[,300])P[100,200]V[+100,+0]W(S0)",
-       {{150, 250}, {150, 300}, {100, 200}, {200, 299}},
-       {{150, 301}, {150, 199}, {99, 250}}},
+       {{150, 250}, {150, 300}, {100, 200}, {199, 299}},
+       {{150, 301}, {150, 199}, {99, 250}, {200, 250}}},
       // W(S1) shades towards the y of the position where it was given.
       {"shading on at the current position",
        "P[100,300]W(S1)V[+100,-100]W(S0)",
@@ -183,6 +208,24 @@ TEST(RegisRender, LineWidthAndShading) {
       {"shading off again", "W(S1)W(S0)P[100,100]V[+100,+50]", {{150, 125}}, {{150, 130}}},
       {"screen erase turns shading off", "W(S1)S(E)P[100,100]V[+100,+50]", {{150, 125}}, {{150, 130}}},
   });
+}
+
+// The VT340 has no line width (the manual's table of write controls lists
+// none): W(L n) is read and draws one pixel wide, unless the extension is
+// asked for.
+TEST(RegisRender, LineWidthIsAnExtension) {
+  const std::string line = "W(L3)P[100,100]V[200,100]";
+  R::Stats stats;
+  const R::Picture vt340 = Draw(line, &stats);
+  EXPECT_EQ(LitCount(vt340), 100u);
+  EXPECT_EQ(stats.skipped, 0u);
+  EXPECT_EQ(stats.ignored, 1u);
+  R::Options wide;
+  wide.wideLines = true;
+  const R::Picture p = Draw(line, nullptr, wide);
+  EXPECT_EQ(LitCount(p), 3u * 102);  // the pen reaches one pixel beyond each end
+  for (const int y : {99, 100, 101}) EXPECT_TRUE(Lit(p, 150, y));
+  for (const int y : {98, 102}) EXPECT_FALSE(Lit(p, 150, y));
 }
 
 // A horizontal line of 48 pixels from (100,100), as # and . from the left.
@@ -213,16 +256,16 @@ TEST(RegisRender, PatternsAndTheirMultiplier) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.write);
-    EXPECT_EQ(Row(Draw(std::string(row.write) + "P[100,100]V[+47,+0]")), std::string(row.expected).substr(0, 48));
+    EXPECT_EQ(Row(Draw(std::string(row.write) + "P[100,100]V[+48,+0]")), std::string(row.expected).substr(0, 48));
   }
   // The pattern runs on through the vectors of one command and starts again
   // at each command letter.
-  EXPECT_EQ(Row(Draw("W(P2(M1))P[100,100]V[+5,+0][+42,+0]")), "####....####....####....####....####....####....");
-  EXPECT_EQ(Row(Draw("W(P2(M1))P[100,100]V[+5,+0]V[+42,+0]")), "####.####....####....####....####....####....###");
+  EXPECT_EQ(Row(Draw("W(P2(M1))P[100,100]V[+5,+0][+43,+0]")), "####....####....####....####....####....####....");
+  EXPECT_EQ(Row(Draw("W(P2(M1))P[100,100]V[+5,+0]V[+43,+0]")), "####.####....####....####....####....####....###");
 }
 
 TEST(RegisRender, WritingModes) {
-  const std::string line = "P[100,100]V[+47,+0]";
+  const std::string line = "P[100,100]V[+48,+0]";
   // Complement inverts every plane: register 0 becomes 15, 7 becomes 8; a
   // second time restores the picture.
   const R::Picture base = Draw(line);
@@ -250,6 +293,31 @@ TEST(RegisRender, WritingModes) {
   // The plane mask: only the planes it selects are written or complemented.
   EXPECT_EQ(Draw("W(F1,I15)P[10,10]V[]").At(10, 10), 1);
   EXPECT_EQ(Draw("P[10,10]V[]W(F1,C)V[]").At(10, 10), 6);
+}
+
+// Erase writing ignores the pattern: the figure takes the background, or the
+// foreground with the negative pattern (the manual's figures 3-8 and 3-9: a
+// slashed square erased by a solid one).
+TEST(RegisRender, EraseWritesTheForegroundUnderTheNegativePattern) {
+  const std::string slashed = "W(I3,P4(M1),S[,200])P[100,100]V[+100]W(S0,P1)";
+  const std::string square = "W(S[,200])P[100,100]V[+100]W(S0)";
+  const auto count = [](const R::Picture& p, int value) {
+    int n = 0;
+    for (int y = 100; y <= 200; ++y)
+      for (int x = 100; x < 200; ++x) n += p.At(x, y) == value;
+    return n;
+  };
+  const int all = 101 * 100;
+  const R::Picture before = Draw(slashed);
+  EXPECT_GT(count(before, 3), 0);
+  EXPECT_GT(count(before, 0), 0);
+  EXPECT_EQ(count(Draw(slashed + "W(E)" + square), 0), all);          // A
+  EXPECT_EQ(count(Draw(slashed + "W(N1,E,P4)" + square), 3), all);    // B, whatever the pattern
+  EXPECT_EQ(count(Draw(slashed + "W(N1)W(E)" + square), 3), all);     // B, N1 given before
+  EXPECT_EQ(count(Draw(slashed + "W(N1,E,I12)" + square), 12), all);  // figure 3-9
+  const R::Picture dashed = Draw("W(I3,P2,E,N1)P[100,100]V[+100]");   // a vector: every pixel, not the dashes
+  EXPECT_EQ(LitCount(dashed), 100u);
+  EXPECT_EQ(dashed.At(105, 100), 3);
 }
 
 TEST(RegisRender, ColourRegisters) {
@@ -342,9 +410,9 @@ TEST(RegisRender, Text) {
 TEST(RegisRender, MacrographsDrawWhereTheyAreCalled) {
   const R::Picture twice = Draw("@:AV[+50,+0]@;P[100,100]@AP[300,200]@a");
   EXPECT_TRUE(Lit(twice, 125, 100));
-  EXPECT_TRUE(Lit(twice, 150, 100));
+  EXPECT_TRUE(Lit(twice, 149, 100));
   EXPECT_TRUE(Lit(twice, 325, 200));
-  EXPECT_TRUE(Lit(twice, 350, 200));
+  EXPECT_TRUE(Lit(twice, 349, 200));
   EXPECT_FALSE(Lit(twice, 25, 0));  // the definition itself draws nothing
   EXPECT_FALSE(Lit(twice, 200, 100));
 
@@ -472,7 +540,7 @@ TEST(RegisRenderDemo, House) {
   const Points lit = {
       {50, 50},   {750, 50},  {750, 430}, {50, 430},  {400, 50},   // frame
       {300, 250}, {500, 400}, {400, 250}, {500, 325},              // body
-      {280, 250}, {400, 150}, {520, 250}, {340, 200}, {460, 200},  // roof, apex
+      {280, 250}, {400, 150}, {519, 249}, {340, 200}, {460, 200},  // roof, apex
       {380, 320}, {420, 320}, {380, 360}, {420, 360}, {400, 320},  // door
       {700, 120}, {600, 120}, {650, 70},  {650, 170}, {685, 85},   // sun
   };
@@ -499,13 +567,13 @@ TEST(RegisRenderDemo, Colour) {
   // Register 1 by RGB and register 2 by HLS are both pure red.
   EXPECT_EQ(p.map[1], red);
   EXPECT_EQ(p.map[2], red);
-  // The circle of radius 100 about (100,240), three pixels wide.
-  for (const auto& [x, y] : Points{{200, 240}, {199, 240}, {201, 240}, {100, 140}, {100, 340}, {0, 240}, {171, 169}}) {
+  // The circle of radius 100 about (100,240), one pixel wide as on a VT340,
+  // which has no line width (the demo's W(L3) is read and ignored).
+  for (const auto& [x, y] : Points{{200, 240}, {100, 140}, {100, 340}, {0, 240}, {171, 169}}) {
     EXPECT_EQ(p.At(x, y), 1) << "(" << x << "," << y << ")";
     EXPECT_EQ(p.ColorAt(x, y), red);
   }
-  EXPECT_FALSE(Lit(p, 100, 240));
-  EXPECT_FALSE(Lit(p, 197, 240));
+  for (const auto& [x, y] : Points{{100, 240}, {199, 240}, {201, 240}}) EXPECT_FALSE(Lit(p, x, y));
   // The arc about (400,240) from (500,240), 180 degrees counterclockwise:
   // the upper half, dashed by pattern 2 in register 2.
   int upper = 0, lower = 0;

@@ -35,6 +35,7 @@ constexpr const char* kUsage =
     "  --png, --svg       the picture's format (default: from FILE's extension, else PNG)\n"
     "  --trace            list each command drawn, one a line\n"
     "  --stats            print the counts of commands read and skipped on standard error\n"
+    "  --wide-lines       draw W(L n) lines n pixels wide (an extension: a VT340 draws 1)\n"
     "  -h, --help         this text\n"
     "  --version          the version\n";
 
@@ -139,7 +140,7 @@ bool EndsWith(std::string_view s, std::string_view end) {
 
 int main(int argc, char** argv) {
   std::string input, output;
-  bool haveInput = false, haveOutput = false, trace = false, stats = false;
+  bool haveInput = false, haveOutput = false, trace = false, stats = false, wideLines = false;
   enum class Format { kAuto, kPng, kSvg } format = Format::kAuto;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
@@ -161,6 +162,8 @@ int main(int argc, char** argv) {
       trace = true;
     } else if (arg == "--stats") {
       stats = true;
+    } else if (arg == "--wide-lines") {
+      wideLines = true;
     } else if (arg == "-h" || arg == "--help") {
       std::fputs(kUsage, stdout);
       return std::fflush(stdout) == 0 ? 0 : 1;
@@ -204,6 +207,7 @@ int main(int argc, char** argv) {
   // The trace goes to standard output, unless the picture does.
   std::FILE* traceOut = output == "-" ? stderr : stdout;
   Render::Options options;
+  options.wideLines = wideLines;
   if (trace)
     options.trace = [traceOut](char command, std::string_view what) {
       std::fprintf(traceOut, "%c %.*s\n", command, static_cast<int>(what.size()), what.data());

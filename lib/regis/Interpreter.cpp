@@ -564,9 +564,16 @@ struct Interpreter::State {
         case 'M':
           w.pvMultiplier = std::clamp(Integer(1), 0, 32767);
           break;
-        case 'L':
-          w.lineWidth = std::clamp(Integer(1), 1, 16);
+        case 'L': {
+          // Line width is no option of the VT340, which draws every line one
+          // pixel wide; wider lines are this renderer's extension.
+          const int n = Integer(1);
+          if (options.wideLines)
+            w.lineWidth = std::clamp(n, 1, 16);
+          else
+            ++stats.ignored;
           break;
+        }
         case 'S':
           ShadingOption(w);
           break;
@@ -704,23 +711,27 @@ struct Interpreter::State {
     }
   }
 
-  // A polyline through points given in picture coordinates.
+  // A curve through points given in picture coordinates, drawn as vectors.
+  // A curve passes through each point it is given, so unlike a vector it
+  // lights its last point too (once: a closed curve ends where it began).
   void Polyline(const std::vector<std::pair<double, double>>& points) {
-    Point previous{};
-    bool first = true;
+    Point previous{}, first{};
+    bool started = false, drew = false;
     for (const auto& [x, y] : points) {
       const Point p = Screen(x, y);
       if (filling) {
         AddVertex(p);
-      } else if (first) {
-        canvas.Dot(p, Effective());
+      } else if (!started) {
+        first = p;
       } else if (!(p == previous)) {
         canvas.Line(previous, p, Effective());
+        drew = true;
       }
       previous = p;
-      first = false;
+      started = true;
       if (canvas.exhausted()) return;
     }
+    if (started && !filling && (!drew || !(previous == first))) canvas.Dot(previous, Effective());
   }
 
   // The points of an arc in 1 degree steps: centre (cx, cy), from (px, py),

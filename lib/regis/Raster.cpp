@@ -96,17 +96,23 @@ void Canvas::BeginPrimitive() {
     generation_ = 1;
   }
   step_ = 0;
-  hasLast_ = false;
 }
 
 void Canvas::Write(int x, int y, bool on, const WriteControls& w) {
   if (!Inside(x, y)) return;
   const std::size_t i = static_cast<std::size_t>(y) * kWidth + x;
   if (touched_[i] == generation_) return;
-  if (w.negative) on = !on;
   std::uint8_t& pixel = picture_.pixels[i];
   const auto planes = static_cast<std::uint8_t>(w.planes & 15);
   const auto set = [&](int value) { pixel = static_cast<std::uint8_t>((pixel & ~planes & 15) | (value & planes)); };
+  if (w.mode == Mode::kErase) {
+    // Erase ignores the pattern: every pixel of the figure takes the
+    // background, or the foreground under the negative pattern.
+    set(w.negative ? w.foreground : background);
+    touched_[i] = generation_;
+    return;
+  }
+  if (w.negative) on = !on;
   switch (w.mode) {
     case Mode::kOverlay:
       if (on) set(w.foreground);
@@ -118,7 +124,6 @@ void Canvas::Write(int x, int y, bool on, const WriteControls& w) {
       if (on) pixel = static_cast<std::uint8_t>(pixel ^ planes);
       break;
     case Mode::kErase:
-      if (on) set(background);
       break;
   }
   if (on) touched_[i] = generation_;
@@ -167,18 +172,14 @@ void Canvas::Pen(int x, int y, bool on, const WriteControls& w) {
   if (w.shading) Shade(x, y, w);
 }
 
-void Canvas::Dot(Point p, const WriteControls& w) {
-  Pen(p.x, p.y, PatternBit(w), w);
-  hasLast_ = true;
-  last_ = p;
-}
+void Canvas::Dot(Point p, const WriteControls& w) { Pen(p.x, p.y, PatternBit(w), w); }
 
 void Canvas::Line(Point a, Point b, const WriteControls& w) {
   const std::int64_t dx = std::int64_t{b.x} - a.x, dy = std::int64_t{b.y} - a.y;
   const std::int64_t n = std::max(std::llabs(dx), std::llabs(dy));
-  const std::int64_t first = (hasLast_ && last_ == a && n > 0) ? 1 : 0;
-  hasLast_ = true;
-  last_ = b;
+  // The point drawn to is not lit (the next vector starts there), except by
+  // a vector of no length, which is the point itself.
+  const std::int64_t last = n > 0 ? n - 1 : 0;
   // Clip to the screen widened by the pen (and, when shading, by the
   // screen's whole extent along the other axis, since a point off screen
   // may shade onto it) so that a long line costs only its visible part; the
@@ -200,19 +201,24 @@ void Canvas::Line(Point a, Point b, const WriteControls& w) {
   const bool visible = clip(-static_cast<double>(dx), a.x - xMin) && clip(static_cast<double>(dx), xMax - a.x) &&
                        clip(-static_cast<double>(dy), a.y - yMin) && clip(static_cast<double>(dy), yMax - a.y);
   if (!visible) {
-    step_ += static_cast<std::size_t>(n + 1 - first);
+    step_ += static_cast<std::size_t>(last + 1);
     return;
   }
-  const std::int64_t from = std::max(first, static_cast<std::int64_t>(std::floor(lo * static_cast<double>(n))));
-  const std::int64_t to = std::min(n, static_cast<std::int64_t>(std::ceil(hi * static_cast<double>(n))));
-  step_ += static_cast<std::size_t>(std::max<std::int64_t>(0, from - first));
+  const std::int64_t from =
+      std::max<std::int64_t>(0, static_cast<std::int64_t>(std::floor(lo * static_cast<double>(n))));
+  const std::int64_t to = std::min(last, static_cast<std::int64_t>(std::ceil(hi * static_cast<double>(n))));
+  if (from > to) {
+    step_ += static_cast<std::size_t>(last + 1);
+    return;
+  }
+  step_ += static_cast<std::size_t>(from);
   for (std::int64_t i = from; i <= to; ++i) {
     const int x = n ? static_cast<int>(a.x + RoundDiv(i * dx, n)) : a.x;
     const int y = n ? static_cast<int>(a.y + RoundDiv(i * dy, n)) : a.y;
     Pen(x, y, PatternBit(w), w);
     if (exhausted_) return;
   }
-  step_ += static_cast<std::size_t>(std::max<std::int64_t>(0, n - to));
+  step_ += static_cast<std::size_t>(std::max<std::int64_t>(0, last - to));
 }
 
 void Canvas::FillPolygon(std::span<const Point> vertices, const WriteControls& w) {

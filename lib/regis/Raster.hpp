@@ -55,9 +55,9 @@ class Canvas {
   // starts at the first bit.
   void BeginPrimitive();
 
-  // A line from a to b, both lit, the pattern running on from the previous
-  // line of the primitive; when a is where the previous line ended, a is not
-  // counted again.
+  // A vector from a to b: a is lit, b is not (the next vector of a figure
+  // starts there), the pattern running on from the previous line of the
+  // primitive. A vector of no length lights its one point.
   void Line(Point a, Point b, const WriteControls& w);
   void Dot(Point p, const WriteControls& w);
 
@@ -89,8 +89,6 @@ class Canvas {
   std::size_t work_ = 0, limit_;
   bool exhausted_ = false;
   std::size_t step_ = 0;  // pattern position within the primitive
-  bool hasLast_ = false;
-  Point last_;
 };
 
 }  // namespace vtseq::RegisRender::detail

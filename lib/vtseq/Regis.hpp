@@ -160,6 +160,8 @@ inline void PatternBits(std::span<const char> bits) {
   console::WriteString(bits);
   console::WriteChar(')');
 }
+// W(L n): line width, an extension of some ReGIS renderers; a VT340 has no
+// such option and draws one pixel whatever the width.
 inline void LineWidth(std::uint32_t width) { detail::Command('W', "(L", width, ')'); }
 inline void PVMult(std::uint32_t multiplier) { detail::Command('W', "(M", multiplier, ')'); }
 inline void ShadeOn() { detail::Command('W', "(S1)"); }

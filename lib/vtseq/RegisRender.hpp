@@ -25,10 +25,12 @@
 //      and have no effect on the picture.
 //   W  write controls: (I n), (I(letter)), (I(HLS)) foreground, the nearest
 //      register for a colour; (V) (R) (C) (E) overlay, replace, complement,
-//      erase; (P0..9) standard patterns, (P<bits>) 2 to 8 pattern bits
+//      erase (every pixel of the figure, whatever the pattern, in the
+//      background, or in the foreground with N1); (P0..9) standard patterns, (P<bits>) 2 to 8 pattern bits
 //      (more: the last 8), (P..(M n)) pattern multiplier 1 to 16, default 2;
 //      (N0/1) negative pattern; (F n) plane mask; (M n) pixel vector
-//      multiplier; (L n) line width 1 to 16 pixels, a square pen; (S0) (S1)
+//      multiplier; (L n) line width: read and ignored, as on the VT340, or,
+//      with Options::wideLines (an extension), 1 to 16 pixels; (S0) (S1)
 //      shading off and on towards the line at the current y, (S[,y]) towards
 //      the line y, (S(X)[x]) towards the vertical line x, (S'c') shading with
 //      the top 8 x 8 of a character.
@@ -36,7 +38,8 @@
 //      [,y], pixel vectors 0 to 7 (0 right, 2 up, 4 left, 6 down), (B) (S) (E)
 //      position stack (16 deep), (W(...)) temporary write controls.
 //   V  vectors: the same arguments; [] draws a dot; (E) after (B) draws back
-//      to the saved position.
+//      to the saved position. A vector lights the point it is drawn from,
+//      not the point drawn to, as on the VT300 (the next vector starts there).
 //   C  curves: [x,y] circle about the current position through the point,
 //      (C) circle about the point through the current position, (A n) arc of
 //      n degrees (positive counterclockwise) about the current position from
@@ -136,6 +139,10 @@ struct Options {
   std::function<void(char command, std::string_view what)> trace;
   std::size_t workLimit = std::size_t{1} << 30;       // pixel operations
   std::size_t expansionLimit = std::size_t{1} << 24;  // bytes read from macrograph bodies
+  // An extension: W(L n) draws lines n pixels wide (1 to 16, a square pen).
+  // The VT340 has no line width option and draws every line one pixel wide,
+  // which is what the renderer does when this is false.
+  bool wideLines = false;
 };
 
 // The state of one terminal: picture, registers, write and text controls,
