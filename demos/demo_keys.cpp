@@ -140,6 +140,9 @@ void Name(Text& text, const Input::Event& e) {
     case Type::Resume:
       text << "Resume";
       return;
+    case Type::String:
+      text << "String " << e.prefix;
+      return;
   }
 }
 

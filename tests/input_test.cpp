@@ -18,7 +18,7 @@
 namespace vtseq::test {
 namespace {
 
-enum Setup : unsigned { kAnsi = 0, kVT52 = 1, kPositionPending = 2, kUtf8Mouse = 4 };
+enum Setup : unsigned { kAnsi = 0, kVT52 = 1, kPositionPending = 2, kUtf8Mouse = 4, kStrings = 8, kOscOnly = 16 };
 
 struct Row {
   const char* bytes;  // in the byte notation of bytes.hpp
@@ -30,6 +30,7 @@ void Apply(Input::Decoder& d, unsigned setup) {
   d.SetVT52(setup & kVT52);
   d.SetPositionRequestPending(setup & kPositionPending);
   d.SetUtf8Mouse(setup & kUtf8Mouse);
+  d.SetStringsAwaited((setup & kStrings) ? Input::kAllStrings : (setup & kOscOnly) ? Input::kOsc : 0);
 }
 
 std::ostream& operator<<(std::ostream& os, const Row& row) { return os << row.bytes; }
@@ -194,6 +195,32 @@ const Row kRows[] = {
   {"CSI ? 1 ; 2 $ y", {"ModeReport ?1;2"}},
   {"CSI ? 2 0 0 4 ; 1 $ y", {"ModeReport ?2004;1"}},
   {"CSI 4 ; 1 $ y", {"ModeReport 4;1"}},
+  // String answers, while one is awaited (xterm's XTVERSION, DA3, DECRQSS
+  // and colour answers, kitty's graphics reply)
+  {"ESC P > | X T e r m ( 3 7 9 ) ESC \\", {"String P >|XTerm(379)"}, kStrings},
+  {"ESC P ! | 0 0 0 0 0 0 0 0 ESC \\", {"String P !|00000000"}, kStrings},
+  {"ESC P 1 $ r 0 ; 1 m ESC \\", {"String P 1$r0;1m"}, kStrings},
+  {"ESC ] 1 0 ; r g b : f f f f / f f f f / f f f f BEL", {"String ] 10;rgb:ffff/ffff/ffff"}, kStrings},
+  {"ESC ] 1 1 ; r g b : 0 0 0 0 / 0 0 0 0 / 0 0 0 0 ESC \\", {"String ] 11;rgb:0000/0000/0000"}, kStrings},
+  {"ESC _ G i = 3 1 ; O K ESC \\", {"String _ Gi=31;OK"}, kStrings},
+  {"ESC ^ x ESC \\ ESC X y ESC \\ ESC P ESC \\", {"String ^ x", "String X y", "String P "}, kStrings},
+  {"0x90 > | x 0x9C 0x9D 5 2 ; c ; Y Q = = BEL", {"String P >|x", "String ] 52;c;YQ=="}, kStrings},
+  {"0x9F G 0x9C 0x9E x 0x9C 0x98 y 0x9C", {"String _ G", "String ^ x", "String X y"}, kStrings},
+  // UTF-8 in a 7-bit string: 0x9C is a continuation byte there, not ST
+  {"ESC ] l 0xE2 0x9C 0x93 ESC \\", {"String ] l\\xE2\\x9C\\x93"}, kStrings},
+  {"ESC ESC P > | y ESC \\", {"Escape", "String P >|y"}, kStrings},
+  // ... and not: the same bytes are keys
+  {"ESC P ! | 0 ESC \\", {"Char P Alt", "Char !", "Char |", "Char 0", "Char \\ Alt"}},
+  {"ESC ] 1 BEL", {"Char ] Alt", "Char 1", "Char g Ctrl"}},
+  {"0x90 0x9C", {"Char U+FFFD", "Char U+FFFD"}},
+  {"ESC P x ESC \\ ESC ] x BEL", {"Char P Alt", "Char x", "Char \\ Alt", "String ] x"}, kOscOnly},
+  {"ESC P", {"F1"}, kVT52 | kStrings},
+  // An awaited string that breaks off before its terminator was typed
+  {"ESC P a CR", {"Char P Alt", "Char a", "Enter"}, kStrings},
+  {"ESC ] 1 0 ;", {"Char ] Alt", "Char 1", "Char 0", "Char ;"}, kStrings},
+  {"ESC P x BEL", {"Char P Alt", "Char x", "Char g Ctrl"}, kStrings},
+  {"ESC P x ESC P > | y ESC \\", {"Char P Alt", "Char x", "String P >|y"}, kStrings},
+  {"0x90 x", {"Char U+FFFD", "Char x"}, kStrings},
   // Anything else, with its bytes
   {"CSI 9 9 X", {"Unknown \\e[99X"}},
   {"CSI 1 ; 2 ; 3 ; 4 A", {"Unknown \\e[1;2;3;4A"}},
@@ -331,6 +358,57 @@ TEST(Bound, AltBeforeOverlongSequence) {
   EXPECT_EQ(out.bytes, input);
 }
 
+// A string longer than the bound comes in pieces, none longer than the
+// bound, whatever the chunking; joined, they are the payload. Only its
+// terminator (or CAN, SUB) ends it once it is past the bound, and an ST
+// that straddles the bound is still found.
+TEST(Strings, LongAnswerComesInBoundedPieces) {
+  const std::string payload = "52;c;" + std::string(1000, 'Q');
+  struct Case {
+    std::string input;
+    std::string event;
+  };
+  const Case cases[] = {
+      {Bytes("ESC ]") + payload + Bytes("ESC \\ a"), "String ] " + payload + " last"},
+      {Bytes("ESC ]") + payload + Bytes("BEL a"), "String ] " + payload + " last"},
+      {Bytes("ESC ]") + payload + Bytes("0x18 a"), "String ] " + payload + " cut"},
+      // Past the bound, a control character and an ESC are text.
+      {Bytes("ESC P") + payload + Bytes("CR ESC [ A ESC \\ a"), "String P " + payload + "\\x0D\\e[A last"},
+      // ESC as the last byte of the first piece.
+      {Bytes("ESC P") + std::string(Input::kMaxSequence - 3, 'x') + Bytes("ESC \\ a"),
+       "String P " + std::string(Input::kMaxSequence - 3, 'x') + " last"},
+  };
+  for (const Case& c : cases) {
+    for (const std::vector<std::size_t>& sizes :
+         {std::vector<std::size_t>{}, std::vector<std::size_t>(c.input.size(), 1), std::vector<std::size_t>{7, 300}}) {
+      Input::Decoder d;
+      d.SetStringsAwaited(Input::kDcs | Input::kOsc);
+      std::size_t longest = 0, pieces = 0;
+      std::string bytes;
+      Input::Event e;
+      std::size_t at = 0;
+      for (std::size_t piece = 0; at < c.input.size(); ++piece) {
+        const std::size_t size =
+            sizes.empty() ? c.input.size() : std::min(sizes[piece % sizes.size()], c.input.size() - at);
+        d.Feed(std::string_view(c.input).substr(at, size));
+        at += size;
+        while (d.Next(e)) {
+          longest = std::max(longest, e.bytes.size());
+          pieces += e.type == Input::Type::String;
+          bytes += e.bytes;
+        }
+      }
+      EXPECT_LE(longest, Input::kMaxSequence);
+      EXPECT_GE(pieces, 2u);
+      EXPECT_EQ(bytes, c.input);
+      Input::Decoder again;
+      again.SetStringsAwaited(Input::kDcs | Input::kOsc);
+      EXPECT_EQ(Decode(again, c.input, sizes).events, (std::vector<std::string>{c.event, "Char a"}))
+          << Escape(c.input.substr(0, 8)) << ", " << sizes.size() << " sizes";
+    }
+  }
+}
+
 // Decoding allocates nothing: every form of the table, fed in small pieces,
 // flushed, with the switches changed between pieces.
 TEST(Cost, NoHeapAllocationWhileDecoding) {
@@ -338,6 +416,7 @@ TEST(Cost, NoHeapAllocationWhileDecoding) {
   std::string input;
   for (const Row& row : kRows) input += Bytes(row.bytes);
   input += Bytes("CSI 2 0 0 ~") + std::string(100000, 'p') + Bytes("CSI 2 0 1 ~") + std::string(300, '1');
+  input += Bytes("ESC ]") + std::string(2000, 'o') + Bytes("BEL");
   Input::Decoder d;
   Input::Event e;
   std::size_t events = 0, bytes = 0;
@@ -345,6 +424,7 @@ TEST(Cost, NoHeapAllocationWhileDecoding) {
     for (std::size_t at = 0, piece = 1; at < input.size(); at += piece, piece = piece % 7 + 1) {
       d.SetVT52(piece == 3);
       d.SetPositionRequestPending(piece == 4);
+      d.SetStringsAwaited(piece == 2 || piece == 6 ? Input::kAllStrings : 0);
       d.Feed(std::string_view(input).substr(at, piece));
       while (d.Next(e)) ++events, bytes += e.bytes.size();
       if (piece == 5) d.Flush();
@@ -386,7 +466,8 @@ TEST(Properties, BytesAreTheInputAndChunkingDoesNotMatter) {
           input += f;
       }
     }
-    const InputSetup setup{below(4) == 0, below(2) == 0, below(4) == 0};
+    const InputSetup setup{below(4) == 0, below(2) == 0, below(4) == 0,
+                           below(2) == 0 ? Input::kAllStrings : Input::Strings{0}};
     std::vector<std::size_t> flushes;
     for (std::size_t at = below(input.size() + 1); at < input.size() && below(2); at += 1 + below(input.size()))
       flushes.push_back(at);
@@ -395,7 +476,7 @@ TEST(Properties, BytesAreTheInputAndChunkingDoesNotMatter) {
     if (run % 3 == 0) sizes = {1};
     const std::string failed = CheckInputProperties(input, setup, flushes, sizes);
     ASSERT_EQ(failed, "") << "input " << Escape(input) << " vt52 " << setup.vt52 << " pending " << setup.positionPending
-                          << " utf8 mouse " << setup.utf8Mouse;
+                          << " utf8 mouse " << setup.utf8Mouse << " strings " << int{setup.strings};
   }
 }
 
@@ -412,7 +493,8 @@ TEST(Properties, SequencesReadWhereTheyLieAsFromTheBytesKept) {
   const char* const numbers[] = {"",    "0",    "1",    "2",     "5",     "9",          "16",        "17",
                                  "27",  "35",   "63",   "64",    "200",   "201",        "256",       "257",
                                  "999", "1000", "9999", "10000", "00001", "4294967295", "4294967296"};
-  const char* const introducers[] = {"\033[", "\033O", "\033[<", "\033[?", "\033[>", "\033\033[", "\033"};
+  const char* const introducers[] = {"\033[",     "\033O", "\033[<", "\033[?", "\033[>",
+                                     "\033\033[", "\033",  "\033P",  "\033]",  "\x90"};
   const char* const separators[] = {";", ";", ";", ":", "$", " "};
   const auto sequence = [&] {
     std::string s = introducers[below(std::size(introducers))];
@@ -421,7 +503,8 @@ TEST(Properties, SequencesReadWhereTheyLieAsFromTheBytesKept) {
       if (i != 0) s += separators[below(std::size(separators))];
       s += numbers[below(std::size(numbers))];
     }
-    s += below(8) != 0 ? static_cast<char>(0x40 + below(0x3f)) : "~\x01\x80\033"[below(4)];
+    s += below(8) != 0 ? static_cast<char>(0x40 + below(0x3f)) : "~\x01\x80\033\a\x9c"[below(6)];
+    if (below(8) == 0) s += "\033\\";
     return s;
   };
   for (int run = 0; run < 20000; ++run) {
@@ -437,12 +520,13 @@ TEST(Properties, SequencesReadWhereTheyLieAsFromTheBytesKept) {
       default:
         break;
     }
-    const InputSetup setup{below(4) == 0, below(2) == 0, below(4) == 0};
+    const InputSetup setup{below(4) == 0, below(2) == 0, below(4) == 0,
+                           below(2) == 0 ? Input::kAllStrings : Input::Strings{0}};
     std::vector<std::size_t> sizes{1};
     if (run % 2 != 0) sizes = {1 + below(5), 1 + below(9)};
     const std::string failed = CheckInputProperties(input, setup, {}, sizes);
     ASSERT_EQ(failed, "") << "input " << Escape(input) << " vt52 " << setup.vt52 << " pending " << setup.positionPending
-                          << " utf8 mouse " << setup.utf8Mouse;
+                          << " utf8 mouse " << setup.utf8Mouse << " strings " << int{setup.strings};
   }
 }
 

@@ -278,6 +278,57 @@ TEST_F(ReaderOnPipe, ShiftF3OrAPositionReport) {
   EXPECT_EQ(Drain(reader), (Events{"F3 Shift"}));
 }
 
+// String answers (xterm: XTVERSION CSI > q answered by DCS > | name ST, the
+// OSC 10 and 11 colour queries by OSC 1x ; rgb:... BEL or ST): keys before
+// them, Alt-P among them, are kept; a string of another kind or another
+// start is no answer and is kept too, its payload intact.
+TEST_F(ReaderOnPipe, StringQueriesTakeTheirAnswer) {
+  Input::Reader reader;
+  Send(Bytes("a ESC P x ESC ] 1 0 ; r g b : 0 / 0 / 0 BEL ESC P > | X T e r m ( 3 7 9 ) ESC \\ ESC [ ? 1 ; 2 c b"));
+  std::string answer;
+  ASSERT_EQ(reader.QueryString(Bytes("CSI > q"), Input::kDcs, ">|", answer), QueryStatus::kAnswered);
+  EXPECT_EQ(answer, ">|XTerm(379)");
+  EXPECT_EQ(Escape(Requests()), Escape(Bytes("CSI > q CSI c")));
+  EXPECT_EQ(Drain(reader),
+            (Events{"Char a", "Char P Alt", "Char x", "Char ] Alt", "Char 1", "Char 0", "Char ;", "Char r", "Char g",
+                    "Char b", "Char :", "Char 0", "Char /", "Char 0", "Char /", "Char 0", "Char g Ctrl", "Char b"}))
+      << "no OSC awaited";
+
+  const std::string clipboard(1000, 'Q');
+  Send(Bytes("ESC ] 1 0 ; r g b : 0 / 0 / 0 BEL ESC ] 1 1 ; ") + clipboard + Bytes("ESC \\ ESC [ ? 1 ; 2 c"));
+  ASSERT_EQ(reader.QueryString(Bytes("ESC ] 1 1 ; ? BEL"), Input::kOsc, "11;", answer), QueryStatus::kAnswered);
+  EXPECT_EQ(answer, "11;" + clipboard) << "the pieces joined";
+  EXPECT_EQ(Drain(reader), (Events{"String ] 10;rgb:0/0/0"}));
+
+  Send(Bytes("ESC [ ? 1 ; 2 c"));
+  EXPECT_EQ(reader.QueryString(Bytes("CSI = c"), Input::kDcs, "!|", answer, 60000), QueryStatus::kUnsupported);
+  Send(Bytes("ESC P ! | 0 ESC \\"));
+  EXPECT_EQ(Drain(reader, 20), (Events{"Char P Alt", "Char !", "Char |", "Char 0", "Char \\ Alt"}))
+      << "no string awaited any more";
+}
+
+// A string answer that comes after its query gave up is dropped, all its
+// pieces; once its fence has come, ESC P is Alt-P again.
+TEST_F(ReaderOnPipe, LateStringAnswersAreDropped) {
+  Input::Reader reader;
+  std::string answer = "left";
+  EXPECT_EQ(reader.QueryString(Bytes("CSI > q"), Input::kDcs, "", answer, 30), QueryStatus::kTimeout);
+  EXPECT_EQ(answer, "left");
+  Send(Bytes("ESC P > | ") + std::string(700, 'v') + Bytes("ESC \\ q ESC [ ? 1 ; 2 c ESC P z"));
+  EXPECT_EQ(Drain(reader, 50), (Events{"Char q", "Char P Alt", "Char z"}));
+}
+
+// A caller that writes its own request awaits the answer for Next.
+TEST_F(ReaderOnPipe, AwaitedStringsComeFromNext) {
+  Input::Reader reader;
+  reader.AwaitStrings(Input::kApc);
+  Send(Bytes("ESC _ G i = 1 ; O K ESC \\"));
+  EXPECT_EQ(Drain(reader), (Events{"String _ Gi=1;OK"}));
+  reader.AwaitStrings(0);
+  Send(Bytes("ESC _ x"));
+  EXPECT_EQ(Drain(reader, 20), (Events{"Char _ Alt", "Char x"}));
+}
+
 // The end of input during a query ends it; what came before is still given.
 TEST_F(ReaderOnPipe, EndOfInputDuringAQuery) {
   Input::Reader reader;

@@ -83,6 +83,22 @@ std::string InputFormsSection() {
   }
   doc += "\n### Other control sequences\n\n| Bytes | Event |\n|---|---|\n";
   for (const forms::CsiForm& f : forms::kCsiForms) doc += "| " + Code(f.notation) + " | " + f.meaning + " |\n";
+  doc +=
+      "\n### Strings\n\n"
+      "Read as `String` events (the kind, the payload between introducer and terminator) only while an answer of\n"
+      "that kind is awaited (`Decoder::SetStringsAwaited`, `Reader::QueryString`); otherwise the same bytes are\n"
+      "keys (`ESC P` is Alt-P). ST is `ESC \\` or, after the 8-bit introducer, `0x9C`; `BEL` also ends an OSC. An\n"
+      "awaited string that breaks off before its terminator (a control character, an `ESC` that does not start\n"
+      "ST, a pause) was typed, and is read as keys. One longer than " +
+      std::to_string(kMaxSequence) +
+      " bytes comes in pieces (`First`, `Middle`, `Last`,\n"
+      "or `Cut` when `CAN` or `SUB` cancels it).\n\n"
+      "| Bytes | 8-bit | Kind | Answers |\n|---|---|---|---|\n";
+  for (const forms::StringForm& f : forms::kStringForms) {
+    const std::string c1(1, static_cast<char>(f.c1));
+    doc += "| " + Code(vtseq::test::Tokens(std::string("\033") + f.final) + " ... ST") + " | " +
+           Code(vtseq::test::Tokens(c1) + " ... ST") + " | " + f.name + " | " + f.answers + " |\n";
+  }
   doc += "\n### Text, controls and prefixes\n\n| Bytes | Event |\n|---|---|\n";
   for (const forms::OtherForm& f : forms::kOtherForms) doc += "| " + Code(f.notation) + " | " + f.meaning + " |\n";
   return doc;

@@ -44,6 +44,8 @@ void SetType(Event& e, Type type) noexcept {
   e.codepoint = 0;
   e.row = 0;
   e.col = 0;
+  e.piece = Piece::Whole;
+  e.text = {};
 }
 
 void SetKey(Event& e, Key key, Mods mods, char32_t codepoint = 0) noexcept {
@@ -303,6 +305,24 @@ std::size_t Broken(Event& e, std::size_t i, char32_t introducer) noexcept {
   return i;
 }
 
+// A string (or a piece of one) of the given kind with its payload.
+void SetString(Event& e, char kind, const unsigned char* text, std::size_t length, Piece piece) noexcept {
+  SetType(e, Type::String);
+  e.prefix = kind;
+  e.piece = piece;
+  e.text = {reinterpret_cast<const char*>(text), length};
+}
+
+// What StringStart returns for bytes that are no string after all.
+constexpr std::size_t kNotString = ~std::size_t{0};
+
+// The final byte of ESC that introduces a kind of string.
+char StringFinal(Strings kind) noexcept {
+  for (const forms::StringForm& f : forms::kStringForms)
+    if (f.kind == kind) return f.final;
+  return 0;
+}
+
 // The reply's numbers into the event; false when there are too many or any
 // sub-parameters.
 bool CopyParams(const Params& params, Event& e) noexcept {
@@ -462,11 +482,12 @@ void KnownKeys::Add(std::string_view sequence) noexcept {
   // The general path's event, which must be a plain key of all the bytes,
   // the same whatever the switches.
   Entry entry;
-  for (unsigned switches = 0; switches < 8; ++switches) {
+  for (unsigned switches = 0; switches < 16; ++switches) {
     Decoder d;
     d.SetVT52((switches & 1) != 0);
     d.SetPositionRequestPending((switches & 2) != 0);
     d.SetUtf8Mouse((switches & 4) != 0);
+    d.SetStringsAwaited((switches & 8) != 0 ? kAllStrings : 0);
     Event e;
     if (d.Decode(padded, n, false, e) != n || d.next_ != Decoder::Mode::Normal || e.type != Type::Key ||
         e.action != Action::Press || e.button != Button::None || e.prefix != 0 || e.count != 0 || e.row != 0 ||
@@ -636,6 +657,8 @@ bool Decoder::Next(Event& e) noexcept {
       return Paste(p, n, final, e);
     case Mode::Overlong:
       return Overlong(p, n, final, e);
+    case Mode::String:
+      return StringRest(p, std::min(n, kMaxSequence), final, e);
     case Mode::Normal:
       break;
   }
@@ -648,6 +671,10 @@ std::size_t Decoder::DecodeNormal(const unsigned char* p, std::size_t n, bool fi
     if (c == kEsc) return Escape(p, n, final, e);
     SingleByteKey(c, 0, e);
     return 1;
+  }
+  if (c < 0xa0 && (forms::kStringByC1[c - 0x80] & stringsAwaited_) != 0) {
+    const std::size_t used = StringStart(p, n, 1, final, e);
+    if (used != kNotString) return used;
   }
   char32_t cp;
   const std::size_t used = Utf8(p, n, final, cp);
@@ -686,6 +713,10 @@ std::size_t Decoder::Escape(const unsigned char* p, std::size_t n, bool final, E
       // Neither: Alt with the character.
     }
   }
+  if (c < 0x80 && (forms::kStringByFinal[c] & stringsAwaited_) != 0) {
+    const std::size_t used = StringStart(p, n, 2, final, e);
+    if (used != kNotString) return used;
+  }
   if (c == '[') return Csi(p, n, final, e);
   if (c == 'O') return Ss3(p, n, final, e);
   if (c == kEsc) {
@@ -696,7 +727,8 @@ std::size_t Decoder::Escape(const unsigned char* p, std::size_t n, bool final, E
     }
     // ESC before a sequence: Alt with its key, if it is one.
     const unsigned char d = p[2];
-    if (d == '[' || d == 'O' || (vt52_ && d < 0x80 && (d == '?' || forms::kVT52Keys[d].key != Key::None))) {
+    if (d == '[' || d == 'O' || (d < 0x80 && (forms::kStringByFinal[d] & stringsAwaited_) != 0) ||
+        (vt52_ && d < 0x80 && (d == '?' || forms::kVT52Keys[d].key != Key::None))) {
       const std::size_t inner = DecodeNormal(p + 1, n - 1, final, e);
       if (inner == 0 && n < kMaxSequence) return 0;
       next_ = mode_;
@@ -1019,6 +1051,73 @@ std::size_t Decoder::Paste(const unsigned char* p, std::size_t n, bool final, Ev
   // An ESC that does not end the paste is text, up to the next ESC.
   const void* esc = std::memchr(p + 1, kEsc, n - 1);
   return esc ? static_cast<std::size_t>(static_cast<const unsigned char*>(esc) - p) : n;
+}
+
+// A string from its introducer (intro bytes: 2 for ESC and its final, 1 for
+// the C1 byte) while one of its kind is awaited: the Whole string up to its
+// terminator; at the bound without one, its First piece (the rest follows in
+// Mode::String). Bytes that break off before a terminator, or stop there at a
+// flush, are no answer but typed keys: kNotString, for the caller to read
+// them as such.
+std::size_t Decoder::StringStart(const unsigned char* p, std::size_t n, std::size_t intro, bool final,
+                                 Event& e) noexcept {
+  const bool eight = intro == 1;
+  const char kind = eight ? StringFinal(forms::kStringByC1[p[0] - 0x80]) : static_cast<char>(p[1]);
+  for (std::size_t i = intro; i < n; ++i) {
+    const unsigned char c = p[i];
+    std::size_t end;  // the terminator's length
+    if (c == kEsc) {
+      if (i + 1 == n) break;  // perhaps ST, perhaps not
+      if (p[i + 1] != '\\') return kNotString;
+      end = 2;
+    } else if ((c == 0x07 && kind == ']') || (c == 0x9c && eight)) {
+      end = 1;
+    } else if (c < 0x20) {
+      return kNotString;
+    } else {
+      continue;
+    }
+    SetString(e, kind, p + intro, i - intro, Piece::Whole);
+    return i + end;
+  }
+  if (n < kMaxSequence) return final ? kNotString : 0;
+  const std::size_t cut = p[n - 1] == kEsc ? n - 1 : n;  // an ESC that may start ST goes with the next piece
+  SetString(e, kind, p + intro, cut - intro, Piece::First);
+  next_ = Mode::String;
+  string_ = kind;
+  string8_ = eight;
+  return cut;
+}
+
+// The rest of a string past its first piece: the pieces as the bytes come
+// (up to the bound), the Last one up to and including the terminator. Only
+// the terminator ends it, or CAN or SUB, which cancel it (the Cut piece
+// takes them in).
+std::size_t Decoder::StringRest(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept {
+  for (std::size_t i = 0; i < n; ++i) {
+    const unsigned char c = p[i];
+    Piece piece = Piece::Last;
+    std::size_t end = 1;
+    if (c == kEsc) {
+      if (i + 1 == n) {
+        if (final) break;  // no more bytes soon: the ESC is text
+        if (i == 0) return 0;
+        SetString(e, string_, p, i, Piece::Middle);
+        return i;
+      }
+      if (p[i + 1] != '\\') continue;
+      end = 2;
+    } else if (c == 0x18 || c == 0x1a) {
+      piece = Piece::Cut;
+    } else if (!((c == 0x07 && string_ == ']') || (c == 0x9c && string8_))) {
+      continue;
+    }
+    SetString(e, string_, p, i, piece);
+    next_ = Mode::Normal;
+    return i + end;
+  }
+  SetString(e, string_, p, n, Piece::Middle);
+  return n;
 }
 
 std::size_t Decoder::Overlong(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept {

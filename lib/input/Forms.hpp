@@ -228,6 +228,40 @@ inline constexpr OtherForm kOtherForms[] = {
 };
 // clang-format on
 
+// Strings: what introduces each kind, 7-bit (ESC and the final) and 8-bit
+// (one C1 byte), and what terminals answer with it (a bar written \\| for the
+// sequence reference's table).
+struct StringForm {
+  char final;
+  unsigned char c1;
+  Strings kind;
+  const char* name;
+  const char* answers;
+};
+
+// clang-format off
+inline constexpr StringForm kStringForms[] = {
+  {'P', 0x90, kDcs, "DCS", "XTVERSION (DCS > \\| name ST), DA3 (DCS ! \\| unit ST), DECRQSS (DCS 1 $ r ... ST), XTGETTCAP"},
+  {']', 0x9d, kOsc, "OSC", "colour queries (OSC 4, 10, 11, 12: OSC 11 ; rgb:... ST or BEL), clipboard (OSC 52), title"},
+  {'_', 0x9f, kApc, "APC", "kitty's graphics replies (APC G ... ST)"},
+  {'^', 0x9e, kPm, "PM", "privacy message"},
+  {'X', 0x98, kSos, "SOS", "start of string"},
+};
+// clang-format on
+
+// The kind a final byte after ESC, or a C1 byte (0x80 to 0x9F), introduces;
+// 0 for none.
+inline constexpr auto kStringByFinal = [] {
+  std::array<Strings, 128> index{};
+  for (const StringForm& f : kStringForms) index[static_cast<unsigned char>(f.final)] = f.kind;
+  return index;
+}();
+inline constexpr auto kStringByC1 = [] {
+  std::array<Strings, 32> index{};
+  for (const StringForm& f : kStringForms) index[f.c1 - 0x80] = f.kind;
+  return index;
+}();
+
 // Lookup arrays built from the tables.
 struct KeyEntry {
   Key key = Key::None;

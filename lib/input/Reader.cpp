@@ -4,6 +4,8 @@
 #include <vtseq/Reader.hpp>
 #include <vtseq/console.hpp>
 
+#include "Forms.hpp"
+
 #include <algorithm>
 #include <chrono>
 #include <climits>
@@ -34,6 +36,7 @@ ReadStatus Reader::Next(Event& event, int timeoutMs) noexcept {
     const Held& h = held_[heldNext_++];
     event = h.event;
     event.bytes = std::string_view(heldBytes_).substr(h.offset, h.event.bytes.size());
+    event.text = event.bytes.substr(h.textOffset, h.event.text.size());
     return ReadStatus::kEvent;
   }
   const bool forever = timeoutMs < 0;
@@ -51,7 +54,9 @@ void Reader::ReleaseGiven() noexcept {
 }
 
 void Reader::Hold(const Event& event) {
-  held_.push_back({event, heldBytes_.size()});
+  const std::size_t textOffset =
+      event.text.empty() ? 0 : static_cast<std::size_t>(event.text.data() - event.bytes.data());
+  held_.push_back({event, heldBytes_.size(), textOffset});
   heldBytes_.append(event.bytes);
 }
 
@@ -130,8 +135,24 @@ bool Reader::Answers(const Question& question, const Event& event) noexcept {
     case Asked::kPrivateMode:
       return event.type == Type::ModeReport && event.prefix == '?' && event.count >= 2 &&
              event.params[0] == question.mode;
+    case Asked::kString:
+      // The first piece: its text is long enough for any expect.
+      return event.type == Type::String && (event.piece == Piece::Whole || event.piece == Piece::First) &&
+             (forms::kStringByFinal[static_cast<unsigned char>(event.prefix) & 0x7f] & question.mode) != 0 &&
+             event.text.starts_with(std::string_view(question.expect, question.expectLength));
   }
   return false;
+}
+
+// The rest of a late string answer whose first piece was dropped.
+bool Reader::DropLatePiece(const Event& event) noexcept {
+  if (!droppingString_) return false;
+  if (event.type != Type::String || event.piece == Piece::Whole || event.piece == Piece::First) {
+    droppingString_ = false;  // broken off: the decoder saw it end some other way
+    return false;
+  }
+  droppingString_ = event.piece == Piece::Middle;
+  return true;
 }
 
 // A late question's answers come before any later one's: the first answer
@@ -139,12 +160,14 @@ bool Reader::Answers(const Question& question, const Event& event) noexcept {
 // question is done: the terminal did not know it). Anything else is no late
 // answer.
 bool Reader::DropLate(const Event& event) noexcept {
+  if (DropLatePiece(event)) return true;
   if (lateCount_ == 0) return false;
   Question& oldest = late_[0];
   bool dropped = false;
   if (oldest.wantAnswer && Answers(oldest, event)) {
     oldest.wantAnswer = false;
     dropped = true;
+    droppingString_ = event.type == Type::String && event.piece == Piece::First;
   } else if (oldest.wantFence && event.type == Type::PrimaryAttributes) {
     oldest.wantAnswer = oldest.wantFence = false;
     dropped = true;
@@ -167,15 +190,30 @@ void Reader::AddLate(const Question& question) noexcept {
   late_[lateCount_++] = question;
 }
 
+// The decoder reads a position report and the strings of the questions being
+// asked or still answered late for what they are (rather than Shift-F3, Alt-P).
 void Reader::UpdatePositionSwitch() noexcept {
   bool awaited = asking_ && current_.asked == Asked::kPosition;
+  Strings strings = awaited_;
+  if (asking_ && current_.asked == Asked::kString) strings |= static_cast<Strings>(current_.mode);
   for (std::size_t i = 0; i < lateCount_; ++i) {
     if (late_[i].asked == Asked::kPosition && late_[i].wantAnswer) awaited = true;
+    if (late_[i].asked == Asked::kString && late_[i].wantAnswer) strings |= static_cast<Strings>(late_[i].mode);
   }
   decoder_.SetPositionRequestPending(awaited);
+  decoder_.SetStringsAwaited(strings);
+}
+
+void Reader::AwaitStrings(Strings kinds) noexcept {
+  awaited_ = kinds;
+  UpdatePositionSwitch();
 }
 
 QueryStatus Reader::Query(const Question& question, Event& answer, int timeoutMs) {
+  return Query(question, answer, nullptr, timeoutMs);
+}
+
+QueryStatus Reader::Query(const Question& question, Event& answer, std::string* text, int timeoutMs) {
   ReleaseGiven();
   if (question.wantFence) console::WriteString("\x1b[c");
   const bool forever = timeoutMs < 0;
@@ -192,6 +230,10 @@ QueryStatus Reader::Query(const Question& question, Event& answer, int timeoutMs
         answer = event;
         current_.wantAnswer = false;
         status = QueryStatus::kAnswered;
+        if (text == nullptr) break;
+        text->assign(event.text);
+        if (event.piece == Piece::Whole) break;
+        status = TakePieces(*text, deadline, forever);
         break;
       }
       if (current_.wantFence && event.type == Type::PrimaryAttributes) {
@@ -212,6 +254,37 @@ QueryStatus Reader::Query(const Question& question, Event& answer, int timeoutMs
   // reads again or decodes before the caller's next call.
   if (status == QueryStatus::kTimeout || status == QueryStatus::kAnswered) AddLate(current_);
   UpdatePositionSwitch();
+  return status;
+}
+
+// The pieces of a long string answer after its first, appended to text.
+QueryStatus Reader::TakePieces(std::string& text, Clock::time_point deadline, bool forever) {
+  for (;;) {
+    Event event;
+    const ReadStatus got = Pull(event, deadline, forever);
+    if (got == ReadStatus::kTimeout) return QueryStatus::kTimeout;
+    if (got == ReadStatus::kEnd) return QueryStatus::kEnd;
+    if (got == ReadStatus::kError) return QueryStatus::kError;
+    if (event.type != Type::String || event.piece == Piece::Whole || event.piece == Piece::First) {
+      Hold(event);  // cannot happen: the decoder gives the pieces in a row
+      return QueryStatus::kError;
+    }
+    text.append(event.text);
+    if (event.piece == Piece::Last) return QueryStatus::kAnswered;
+    if (event.piece == Piece::Cut) return QueryStatus::kError;
+  }
+}
+
+QueryStatus Reader::QueryString(std::string_view request, Strings kind, std::string_view expect, std::string& answer,
+                                int timeoutMs) {
+  Question question{Asked::kString, kind, true, true};
+  question.expectLength = static_cast<std::uint8_t>(std::min(expect.size(), kMaxExpect));
+  std::copy_n(expect.data(), question.expectLength, question.expect);
+  console::WriteString(request);
+  Event event;
+  std::string text;
+  const QueryStatus status = Query(question, event, &text, timeoutMs);
+  if (status == QueryStatus::kAnswered) answer = std::move(text);
   return status;
 }
 

@@ -58,6 +58,15 @@
 //                between them are PasteText, raw and never keys, in pieces of
 //                any length (split at the caller's chunks and at each ESC)
 //   focus        CSI I and CSI O
+//   strings      DCS, OSC, APC, PM and SOS (ESC P, ESC ], ESC _, ESC ^, ESC X
+//                and their 8-bit forms 0x90, 0x9D, 0x9F, 0x9E, 0x98) up to ST
+//                (ESC \ or 0x9C; BEL also ends an OSC) as Type::String, only
+//                while an answer of that kind is awaited (SetStringsAwaited):
+//                otherwise ESC P is Alt-P as always. An awaited string that
+//                breaks off before its terminator (a control character, an
+//                ESC that does not start ST, no more bytes at a flush) was
+//                typed after all and is read as keys. A string longer than
+//                kMaxSequence comes in pieces (Event::piece), each bounded.
 //   replies      the cursor position report CSI row ; col R (and DEC's
 //                CSI ? row ; col ; page R), primary and secondary device
 //                attributes CSI ? ... c and CSI > ... c, device status
@@ -120,7 +129,28 @@ enum class Type : std::uint8_t {
   Unknown,              // bytes: a sequence the decoder does not know
   Resize,               // from Reader (<vtseq/Reader.hpp>), never the decoder: row, col the new size
   Resume,               // from Reader, never the decoder: continued after a stop (fg); draw the screen again
+  String,               // DCS, OSC, APC, PM or SOS: prefix its kind ('P', ']', '_', '^', 'X'), text the payload, piece
 };
+
+/// The kinds of string a terminal answers with, as bits for
+/// Decoder::SetStringsAwaited: device control strings (XTVERSION, DA3,
+/// DECRQSS, XTGETTCAP answers), operating system commands (colour and
+/// clipboard queries), application program commands (kitty's graphics
+/// replies), privacy messages and start-of-string strings.
+using Strings = std::uint8_t;
+inline constexpr Strings kDcs = 1;          ///< ESC P ... ST (8-bit: 0x90)
+inline constexpr Strings kOsc = 2;          ///< ESC ] ... ST or BEL (8-bit: 0x9D)
+inline constexpr Strings kApc = 4;          ///< ESC _ ... ST (8-bit: 0x9F)
+inline constexpr Strings kPm = 8;           ///< ESC ^ ... ST (8-bit: 0x9E)
+inline constexpr Strings kSos = 16;         ///< ESC X ... ST (8-bit: 0x98)
+inline constexpr Strings kAllStrings = 31;  ///< every kind
+
+/// Where a String event's text lies in its string. A string that fits in
+/// kMaxSequence bytes is one Whole event; a longer one is a First piece, any
+/// number of Middle pieces (of any length up to the bound, as the bytes
+/// came), and a Last piece whose bytes end in the terminator, or a Cut piece
+/// when CAN or SUB cancelled it.
+enum class Piece : std::uint8_t { Whole, First, Middle, Last, Cut };
 
 enum class Key : std::uint8_t {
   None,
@@ -217,6 +247,10 @@ struct Event {
   std::uint32_t row = 0;   // Mouse, CursorPosition: 1-based
   std::uint32_t col = 0;
   std::uint32_t params[kMaxParams] = {};  // replies: the numbers, an empty one as 0
+  Piece piece = Piece::Whole;             ///< String: which piece of the string this is
+  /// String: the payload (of this piece), without introducer and terminator;
+  /// a view into bytes.
+  std::string_view text;
   // The bytes this event came from: a view into the bytes fed or into the
   // decoder, valid until the next call on the decoder.
   std::string_view bytes;
@@ -253,6 +287,14 @@ class VTSEQ_EXPORT Decoder {
   void SetPositionRequestPending(bool pending) noexcept { positionPending_ = pending; }
   bool PositionRequestPending() const noexcept { return positionPending_; }
 
+  /// Answers of these kinds (kDcs | kOsc ...) are awaited: their introducers
+  /// start a string (Type::String) rather than being Alt-P, Alt-] ... The
+  /// caller sets it when it sends a request that such a string answers and
+  /// clears it when the answer has come (the Reader does so for its queries).
+  void SetStringsAwaited(Strings kinds) noexcept { stringsAwaited_ = kinds; }
+  /// The kinds of string answer awaited.
+  Strings StringsAwaited() const noexcept { return stringsAwaited_; }
+
   // The terminal is in VT52 mode: ESC A is Up rather than Alt-A, and so on.
   void SetVT52(bool vt52) noexcept { vt52_ = vt52; }
   bool VT52() const noexcept { return vt52_; }
@@ -269,7 +311,7 @@ class VTSEQ_EXPORT Decoder {
  private:
   friend class KnownKeys;  // fills its table from Decode
 
-  enum class Mode : std::uint8_t { Normal, Paste, Overlong };
+  enum class Mode : std::uint8_t { Normal, Paste, Overlong, String };
 
   // Next when the common keys and mouse reports cannot be read where they
   // lie: near the end of the bytes fed, and in every other case.
@@ -282,6 +324,8 @@ class VTSEQ_EXPORT Decoder {
   std::size_t Ss3(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept;
   std::size_t X10Mouse(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept;
   std::size_t Paste(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept;
+  std::size_t StringStart(const unsigned char* p, std::size_t n, std::size_t intro, bool final, Event& e) noexcept;
+  std::size_t StringRest(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept;
   std::size_t Overlong(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept;
 
   const unsigned char* in_ = nullptr;  // bytes fed and not yet taken
@@ -295,6 +339,9 @@ class VTSEQ_EXPORT Decoder {
   bool positionPending_ = false;
   bool vt52_ = false;
   bool utf8Mouse_ = false;
+  Strings stringsAwaited_ = 0;
+  char string_ = 0;       // in a string: its kind ('P', ']' ...)
+  bool string8_ = false;  // and its introducer was the 8-bit one (0x9C ends it)
   unsigned char pending_[kMaxSequence];
 };
 

@@ -45,7 +45,9 @@
 // request) is recognised by its order and dropped, never given out as keys
 // or as the answer to a later query: terminals answer in the order they
 // were asked. While a position report is awaited, late or not, CSI 1 ; m R
-// is read as the report and not as F3 with modifiers.
+// is read as the report and not as F3 with modifiers; while a string answer
+// is awaited (QueryString, AwaitStrings), late or not, ESC P, ESC ] ... start
+// a string rather than being Alt-P, Alt-] ... (see <vtseq/Input.hpp>).
 //
 // Standard input need not be a terminal: a pipe or a file is decoded the
 // same way and its end ends the reading (kEnd, after the events before it).
@@ -143,31 +145,52 @@ class VTSEQ_EXPORT Reader {
   // A DEC private mode's state: writes CSI ? mode $ p (and CSI c), answered
   // by CSI ? mode ; state $ y.
   QueryStatus QueryPrivateMode(std::uint32_t mode, ModeState& state, int timeoutMs = kDefaultQueryTimeoutMs);
+  /// A question that a string answers (XTVERSION CSI > q answered by
+  /// DCS > | name ST, DA3 CSI = c by DCS ! | unit ST, DECRQSS, OSC 4, 10, 11,
+  /// 12 and 52 queries): writes request as given (and CSI c) and reads until
+  /// a string of the kind (kDcs, kOsc, kApc, kPm or kSos) whose payload
+  /// starts with expect (at most kMaxExpect bytes; empty: any) has come
+  /// whole; answer is its payload, the pieces of a long one joined.
+  QueryStatus QueryString(std::string_view request, Strings kind, std::string_view expect, std::string& answer,
+                          int timeoutMs = kDefaultQueryTimeoutMs);
+  /// The longest expect of QueryString.
+  static constexpr std::size_t kMaxExpect = 15;
+
+  /// String answers of these kinds are awaited besides those of the queries,
+  /// for a caller that writes its own requests and takes the answers from
+  /// Next (as Type::String events); 0 when none is awaited any more.
+  void AwaitStrings(Strings kinds) noexcept;
 
  private:
-  enum class Asked : std::uint8_t { kPosition, kPrimaryAttributes, kPrivateMode };
+  enum class Asked : std::uint8_t { kPosition, kPrimaryAttributes, kPrivateMode, kString };
 
   // A question whose answers are still to come, in the order the terminal
   // sends them: its own answer, then the answer to the fence (CSI c).
   struct Question {
     Asked asked = Asked::kPosition;
-    std::uint32_t mode = 0;
+    std::uint32_t mode = 0;  // kPrivateMode: the mode; kString: the kind of string
     bool wantAnswer = false;
     bool wantFence = false;
+    std::uint8_t expectLength = 0;  // kString: what the payload starts with
+    char expect[kMaxExpect] = {};
   };
 
-  // An event kept during a query, its bytes in held_.
+  // An event kept during a query, its bytes in heldBytes_ (text within them).
   struct Held {
     Event event;
     std::size_t offset;
+    std::size_t textOffset;
   };
 
   ReadStatus Pull(Event& event, console::Clock::time_point deadline, bool forever) noexcept;
   QueryStatus Query(const Question& question, Event& answer, int timeoutMs);
+  QueryStatus Query(const Question& question, Event& answer, std::string* text, int timeoutMs);
+  QueryStatus TakePieces(std::string& text, console::Clock::time_point deadline, bool forever);
   static bool Answers(const Question& question, const Event& event) noexcept;
   bool DropLate(const Event& event) noexcept;
   void AddLate(const Question& question) noexcept;
   void UpdatePositionSwitch() noexcept;
+  bool DropLatePiece(const Event& event) noexcept;
   void Hold(const Event& event);
   void ReleaseGiven() noexcept;
 
@@ -182,6 +205,8 @@ class VTSEQ_EXPORT Reader {
 
   Question late_[kMaxLate];
   std::size_t lateCount_ = 0;
+  bool droppingString_ = false;  // the pieces of a late string answer are being dropped
+  Strings awaited_ = 0;          // AwaitStrings
 
   std::vector<Held> held_;
   std::string heldBytes_;

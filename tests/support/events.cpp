@@ -93,6 +93,10 @@ std::string Describe(const Input::Event& e) {
       return "Resize " + std::to_string(e.row) + "x" + std::to_string(e.col);
     case Type::Resume:
       return "Resume";
+    case Type::String: {
+      static constexpr const char* kPieces[] = {"", " first", " middle", " last", " cut"};
+      return std::string("String ") + e.prefix + ' ' + Escape(e.text) + kPieces[static_cast<unsigned>(e.piece)];
+    }
   }
   return "?";
 }
@@ -100,7 +104,8 @@ std::string Describe(const Input::Event& e) {
 Decoded Decode(Input::Decoder& decoder, std::string_view input, const std::vector<std::size_t>& sizes) {
   Decoded out;
   std::string paste;  // the PasteText pieces so far
-  bool inPaste = false;
+  std::string text;   // the string pieces so far
+  bool inPaste = false, inString = false;
   Input::Event event;
   const auto take = [&] {
     while (decoder.Next(event)) {
@@ -114,6 +119,16 @@ Decoded Decode(Input::Decoder& decoder, std::string_view input, const std::vecto
         out.events.push_back("PasteText " + Escape(paste));
         paste.clear();
         inPaste = false;
+      }
+      if (event.type == Input::Type::String && event.piece != Input::Piece::Whole) {
+        if (event.piece == Input::Piece::First) text.clear();
+        text += event.text;
+        inString = event.piece == Input::Piece::First || event.piece == Input::Piece::Middle;
+        if (inString) continue;
+        Input::Event joined = event;
+        joined.text = text;
+        out.events.push_back(Describe(joined));
+        continue;
       }
       out.events.push_back(Describe(event));
     }
@@ -133,6 +148,7 @@ Decoded Decode(Input::Decoder& decoder, std::string_view input, const std::vecto
   decoder.Flush();
   take();
   if (inPaste) out.events.push_back("PasteText " + Escape(paste));
+  if (inString) out.events.push_back("String unended " + Escape(text));
   return out;
 }
 

@@ -5,6 +5,8 @@
 //   paste   "PasteStart", "PasteText hello" (bytes as Escape shows them), "PasteEnd"
 //   replies "CursorPosition 10;20", "PrimaryAttributes ?1;2", "DeviceStatus 0",
 //           "ModeReport ?1;2", "VT52Identify Z"
+//   strings "String P >|XTerm(379)" (the kind, the payload as Escape shows it;
+//           a long one's pieces joined: "... last", "... cut" when cancelled)
 //   other   "FocusIn", "FocusOut", "Unknown \e[99X", "Resize 40x100" (rows x columns)
 #pragma once
 
@@ -23,7 +25,7 @@ std::string Describe(const Input::Event& event);
 std::string DescribeKey(Input::Key key, Input::Mods mods, char32_t codepoint = 0);
 
 struct Decoded {
-  std::vector<std::string> events;  // described; consecutive PasteText pieces joined into one
+  std::vector<std::string> events;  // described; consecutive PasteText pieces, a string's pieces joined into one
   std::string bytes;                // every event's bytes, in order
 };
 

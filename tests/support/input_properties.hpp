@@ -31,6 +31,9 @@ inline std::string EventRecord(const Input::Event& e) {
   put(e.col);
   put(e.count);
   for (unsigned i = 0; i < e.count && i < Input::kMaxParams; ++i) put(e.params[i]);
+  put(static_cast<unsigned>(e.piece));
+  r += '|';
+  r.append(e.text);
   r += '|';
   r.append(e.bytes);
   return r;
@@ -38,12 +41,14 @@ inline std::string EventRecord(const Input::Event& e) {
 
 struct InputSetup {
   bool vt52 = false, positionPending = false, utf8Mouse = false;
+  Input::Strings strings = 0;  // the kinds of string answer awaited
 };
 
 // Decodes input in segments that end at the flush points (offsets, rising),
 // each segment fed in pieces whose sizes come from sizes in turn (0 or an
 // empty list: the whole segment at once), flushing after each segment.
-// Returns the event records (PasteText pieces joined) and appends every
+// Returns the event records (PasteText pieces joined, and the pieces of a
+// string joined into one record of its last piece) and appends every
 // event's bytes to bytes. Also checks what must hold of any single event;
 // a breach is returned as a record starting with "!".
 inline std::vector<std::string> DecodeRecords(std::string_view input, const InputSetup& setup,
@@ -53,9 +58,10 @@ inline std::vector<std::string> DecodeRecords(std::string_view input, const Inpu
   d.SetVT52(setup.vt52);
   d.SetPositionRequestPending(setup.positionPending);
   d.SetUtf8Mouse(setup.utf8Mouse);
+  d.SetStringsAwaited(setup.strings);
   std::vector<std::string> records;
-  std::string paste;
-  bool inPaste = false;
+  std::string paste, text;
+  bool inPaste = false, inString = false;
   Input::Event e;
   const auto take = [&] {
     while (d.Next(e)) {
@@ -67,6 +73,24 @@ inline std::vector<std::string> DecodeRecords(std::string_view input, const Inpu
         continue;
       }
       if (e.bytes.size() > Input::kMaxSequence) records.emplace_back("!event longer than the bound");
+      if (e.text.size() > e.bytes.size() ||
+          (!e.text.empty() &&
+           (e.text.data() < e.bytes.data() || e.text.data() + e.text.size() > e.bytes.data() + e.bytes.size())))
+        records.emplace_back("!text outside the event's bytes");
+      if (e.type == Input::Type::String) {
+        const bool start = e.piece == Input::Piece::Whole || e.piece == Input::Piece::First;
+        if (start == inString) records.emplace_back("!string piece out of order");
+        if (start) text.clear();
+        text.append(e.text);
+        inString = e.piece == Input::Piece::First || e.piece == Input::Piece::Middle;
+        if (inString) continue;
+        Input::Event joined = e;
+        joined.text = text;
+        joined.bytes = {};
+        records.push_back(EventRecord(joined));
+        continue;
+      }
+      if (inString) records.emplace_back("!string ended by another event");
       if (inPaste) {
         records.push_back("paste|" + paste);
         paste.clear();
@@ -92,6 +116,7 @@ inline std::vector<std::string> DecodeRecords(std::string_view input, const Inpu
     if (d.Pending()) records.emplace_back("!pending after a flush");
   }
   if (inPaste) records.push_back("paste|" + paste);
+  if (inString) records.push_back("string|" + text);
   return records;
 }
 
