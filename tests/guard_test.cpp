@@ -3,8 +3,13 @@
 // them back in reverse order of switching, and the attributes as found.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vterm.h>
+#include <vtseq/Guard.hpp>
+#include <vtseq/console.hpp>
 
+#include <optional>
 #include <string>
 
 #include "bytes.hpp"
@@ -122,6 +127,137 @@ TEST(Guards, StopPutsTheModesBackAndContinueSwitchesThemAgain) {
   EXPECT_EQ(Escape(program.Out()), Escape(kOn + "ready" + kOff + kOn + kOff + "done"));
   ExpectOff(Read(emulator), "at the end");
   EXPECT_TRUE(SameAttributes(program.Attributes(), program.Before()));
+}
+
+// Writes marker and waits for a key, so that the test reads the emulator
+// at that point.
+void Step(const char* marker) {
+  console::WriteString(marker);
+  console::Flush();
+  char c;
+  console::Read(c);
+}
+
+// A child made by fork() that leaves the guards' scope (and so destroys its
+// copies of them) neither writes nor sets anything: the parent, which still
+// holds them, keeps its terminal as it switched it.
+TEST(Guards, AForkedChildLeavingTheScopeLeavesTheParentsTerminal) {
+  Emulator emulator(24, 80);
+  PtyProgram program(
+      [] {
+        Guard::RawMode raw;
+        Guard::AltScreen alt;
+        Guard::HiddenCursor hidden;
+        Guard::Mouse mouse(Guard::MouseTracking::Clicks);
+        console::WriteString("switched");
+        console::Flush();
+        const pid_t child = ::fork();
+        if (child == 0) return 0;  // the child's guards end here
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        Step("forked");
+        return 0;
+      },
+      24, 80);
+  program.Watch(emulator.vt);
+  ASSERT_TRUE(program.WaitFor("forked")) << Escape(program.Out());
+  const std::string out = program.Out();
+  EXPECT_EQ(Escape(out.substr(out.find("switched"))), Escape("switchedforked")) << "the child wrote";
+  EXPECT_TRUE(emulator.altScreen);
+  EXPECT_FALSE(emulator.cursorVisible);
+  EXPECT_EQ(emulator.mouse, VTERM_PROP_MOUSE_CLICK);
+  const termios now = program.Attributes();
+  EXPECT_FALSE(now.c_lflag & (ICANON | ECHO)) << "the parent's raw mode was undone";
+  program.Type("x");
+  ASSERT_TRUE(program.Finish());
+  EXPECT_EQ(program.status, 0);
+  EXPECT_FALSE(emulator.altScreen);
+  EXPECT_TRUE(SameAttributes(program.Attributes(), program.Before()));
+}
+
+// A mode stays on while any guard holds it, whatever order they end in;
+// mouse levels nest, each inner one ending back at the level outside it.
+TEST(Guards, NestedGuardsOfOneKindHoldUntilTheLastEnds) {
+  Emulator emulator(24, 80);
+  PtyProgram program(
+      [] {
+        Guard::RawMode raw;
+        {
+          Guard::Mouse drags(Guard::MouseTracking::Drags);
+          {
+            Guard::Mouse clicks(Guard::MouseTracking::Clicks);
+            Step("[clicks]");
+            {
+              Guard::Mouse motion(Guard::MouseTracking::Motion);
+              Step("[motion]");
+            }
+            Step("[clicks again]");
+          }
+          Step("[drags again]");
+        }
+        Step("[no mouse]");
+        std::optional<Guard::AltScreen> outer, inner;
+        std::optional<Guard::HiddenCursor> hiddenOuter, hiddenInner;
+        outer.emplace();
+        hiddenOuter.emplace();
+        inner.emplace();
+        hiddenInner.emplace();
+        outer.reset();
+        hiddenOuter.reset();
+        Step("[outer released]");
+        inner.reset();
+        hiddenInner.reset();
+        Step("[both released]");
+        return 0;
+      },
+      24, 80);
+  program.Watch(emulator.vt);
+  const struct {
+    const char* marker;
+    int mouse;
+    bool alt, cursorVisible;
+  } steps[] = {
+      {"[clicks]", VTERM_PROP_MOUSE_CLICK, false, true},       {"[motion]", VTERM_PROP_MOUSE_MOVE, false, true},
+      {"[clicks again]", VTERM_PROP_MOUSE_CLICK, false, true}, {"[drags again]", VTERM_PROP_MOUSE_DRAG, false, true},
+      {"[no mouse]", VTERM_PROP_MOUSE_NONE, false, true},      {"[outer released]", VTERM_PROP_MOUSE_NONE, true, false},
+      {"[both released]", VTERM_PROP_MOUSE_NONE, false, true},
+  };
+  for (const auto& step : steps) {
+    ASSERT_TRUE(program.WaitFor(step.marker)) << Escape(program.Out());
+    EXPECT_EQ(emulator.mouse, step.mouse) << step.marker;
+    EXPECT_EQ(emulator.altScreen, step.alt) << step.marker;
+    EXPECT_EQ(emulator.cursorVisible, step.cursorVisible) << step.marker;
+    program.Type("x");
+  }
+  ASSERT_TRUE(program.Finish());
+  EXPECT_EQ(program.status, 0);
+}
+
+// Guards released while the output is buffered (no raw mode, so nothing
+// goes out at once), then a signal that ends the program: what they wrote
+// to put their modes back still reaches the terminal.
+TEST(Guards, ReleasedGuardsModesAreBackWhenASignalFollows) {
+  Emulator emulator(24, 80);
+  PtyProgram program(
+      [] {
+        {
+          Guard::AltScreen alt;
+          Guard::HiddenCursor hidden;
+          Guard::Mouse mouse(Guard::MouseTracking::Drags);
+          console::Flush();
+        }
+        ::kill(::getpid(), SIGTERM);
+        return 0;
+      },
+      24, 80);
+  program.Watch(emulator.vt);
+  ASSERT_TRUE(program.Finish());
+  EXPECT_EQ(program.signal, SIGTERM);
+  EXPECT_EQ(Escape(program.Out()), Escape(Bytes("CSI ? 1 0 4 9 h CSI ? 2 5 l CSI ? 1 0 0 2 h CSI ? 1 0 0 6 h"
+                                                " CSI ? 1 0 0 6 l CSI ? 1 0 0 2 l CSI ? 2 5 h CSI ? 1 0 4 9 l")));
+  EXPECT_FALSE(emulator.altScreen);
+  EXPECT_TRUE(emulator.cursorVisible);
+  EXPECT_EQ(emulator.mouse, VTERM_PROP_MOUSE_NONE);
 }
 
 }  // namespace

@@ -21,9 +21,14 @@ void DragsOff() { console::WriteSequence("\x1b[?1006l\x1b[?1002l"); }
 void MotionOn() { console::WriteSequence("\x1b[?1003h\x1b[?1006h"); }
 void MotionOff() { console::WriteSequence("\x1b[?1006l\x1b[?1003l"); }
 
+// The levels of mouse reporting are one setting of the terminal, switched on
+// in three ways: nested, each inner level ends back at the one outside it.
+constexpr unsigned kMouseReporting = 1;
+
 struct OnOff {
   void (*on)();
   void (*off)();
+  unsigned family = 0;
 };
 
 // By detail::SequenceMode, in its order.
@@ -34,9 +39,9 @@ constexpr OnOff kSequences[] = {
     {FocusOn, FocusOff},
     {VT100::SetAppCursorKeys, VT100::SetCursorKeys},
     {VT100::SetAltKeypad, VT100::SetNumKeypad},
-    {ClicksOn, ClicksOff},
-    {DragsOn, DragsOff},
-    {MotionOn, MotionOff},
+    {ClicksOn, ClicksOff, kMouseReporting},
+    {DragsOn, DragsOff, kMouseReporting},
+    {MotionOn, MotionOff, kMouseReporting},
 };
 static_assert(std::size(kSequences) == static_cast<std::size_t>(detail::SequenceMode::MouseMotion) + 1);
 
@@ -56,7 +61,7 @@ detail::SequenceMode ForTracking(MouseTracking tracking) noexcept {
 
 detail::SequenceSwitch::SequenceSwitch(SequenceMode which) noexcept {
   const OnOff& s = kSequences[static_cast<std::size_t>(which)];
-  mode_.Switch(s.on, s.off);
+  mode_.Switch(s.on, s.off, s.family);
 }
 
 Mouse::Mouse(MouseTracking tracking) noexcept : SequenceSwitch(ForTracking(tracking)) {}

@@ -99,7 +99,7 @@ bool PutBackFromSignal(int self) noexcept {
   bool attributes = false;
   for (Restore* e = newest; e != nullptr; e = e->older) {
     if (e->owner != self) continue;
-    if (e->offLength != 0) detail::WriteNow(e->off, e->offLength);
+    if (e->offLength != 0 && !e->silent) detail::WriteNow(e->off, e->offLength);
     if (e->raw != nullptr) {
       ::tcsetattr(detail::inputFd, TCSANOW, &RegistryAccess::Saved(*e->raw));
       attributes = true;
@@ -111,7 +111,7 @@ bool PutBackFromSignal(int self) noexcept {
 // After a stop: everything switched on again, the first switched first.
 void SwitchAgainFromSignal(int self) noexcept {
   for (Restore* e = oldest; e != nullptr; e = e->newer) {
-    if (e->owner == self && e->onLength != 0) detail::WriteNow(e->on, e->onLength);
+    if (e->owner == self && e->onLength != 0 && !e->silent) detail::WriteNow(e->on, e->onLength);
   }
 }
 
@@ -238,15 +238,7 @@ bool Keep(void (*fn)(), char* into, std::size_t& length, const char* what) noexc
 // ---- Raw-mode switch -------------------------------------------------------
 
 RawModeSwitch::~RawModeSwitch() {
-  if (!HoldsSaved()) return;
-  if (entry_.owner == static_cast<int>(::getpid())) {
-    Buffered();
-  } else {
-    // Switched by the parent of this process: its terminal is not ours to
-    // change.
-    const Quiet quiet;
-    Unlink(entry_);
-  }
+  if (HoldsSaved()) Buffered();
 }
 
 void RawModeSwitch::Unbuffered() noexcept {
@@ -267,6 +259,16 @@ void RawModeSwitch::Unbuffered() noexcept {
 }
 
 void RawModeSwitch::Buffered() noexcept {
+  if (HoldsSaved() && entry_.owner != static_cast<int>(::getpid())) {
+    // Switched by the parent of this process: its terminal is not ours to
+    // change.
+    {
+      const Quiet quiet;
+      Unlink(entry_);
+    }
+    UpdateHandlers();
+    return;
+  }
   BufferedMode(0, true);
   BufferedMode(1, true);
   if (!HoldsSaved()) return;
@@ -290,7 +292,29 @@ void RawModeSwitch::Buffered() noexcept {
 
 // ---- Mode switch -----------------------------------------------------------
 
-void ModeSwitch::Switch(void (*on)(), void (*off)()) noexcept {
+namespace {
+
+bool SameSetting(const Restore& a, const Restore& b) noexcept {
+  if (a.family != 0 || b.family != 0) return a.family == b.family;
+  return a.onLength == b.onLength && std::memcmp(a.on, b.on, a.onLength) == 0;
+}
+
+bool SameWay(const Restore& a, const Restore& b) noexcept {
+  return a.onLength == b.onLength && std::memcmp(a.on, b.on, a.onLength) == 0;
+}
+
+// The newest mode entry of this process setting what e sets, from `from`
+// (inclusive) towards the oldest; null for none.
+Restore* NewestSetting(Restore* from, const Restore& e, int self) noexcept {
+  for (Restore* r = from; r != nullptr; r = r->older) {
+    if (r != &e && r->owner == self && r->mode != nullptr && SameSetting(*r, e)) return r;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void ModeSwitch::Switch(void (*on)(), void (*off)(), unsigned family) noexcept {
   if (IsOn()) return;
   std::size_t onLength = 0, offLength = 0;
   if (!Keep(on, on_, onLength, "a mode switch writes more than 32 bytes; not switched") ||
@@ -300,36 +324,60 @@ void ModeSwitch::Switch(void (*on)(), void (*off)()) noexcept {
   const int self = static_cast<int>(::getpid());
   {
     const Quiet quiet;
-    for (const Restore* e = oldest; e != nullptr; e = e->newer) {
-      if (e->owner == self && e->mode != nullptr && e->onLength == onLength && std::memcmp(e->on, on_, onLength) == 0) {
-        nested_ = true;
-        return;
-      }
-    }
     entry_.on = on_;
     entry_.onLength = onLength;
     entry_.off = off_;
     entry_.offLength = offLength;
+    entry_.family = family;
+    const Restore* holder = NewestSetting(newest, entry_, self);
+    entry_.silent = holder != nullptr && SameWay(*holder, entry_);
     Link(entry_);
   }
-  WriteString(std::span<const char>(on_, onLength));
+  if (!entry_.silent) WriteString(std::span<const char>(on_, onLength));
   UpdateHandlers();
 }
 
 void ModeSwitch::Release() noexcept {
-  if (nested_) {
-    nested_ = false;
-    return;
-  }
   if (entry_.owner == 0) return;
-  const bool ours = entry_.owner == static_cast<int>(::getpid());
+  const int self = static_cast<int>(::getpid());
+  // Switched by the parent of this process: its terminal is not ours to
+  // change, so a child writes nothing.
+  const bool ours = entry_.owner == self;
+  const Restore* back = nullptr;  // the way of the setting to go back to
+  bool write = false;
+  {
+    const Quiet quiet;
+    if (ours && !entry_.silent) {
+      Restore* newer = nullptr;  // the oldest entry newer than this one on the same setting
+      for (Restore* r = entry_.newer; r != nullptr; r = r->newer) {
+        if (r->owner == self && r->mode != nullptr && SameSetting(*r, entry_)) {
+          newer = r;
+          break;
+        }
+      }
+      if (newer != nullptr) {
+        // A later switch holds the setting: it stays as it is, and one left
+        // to this entry now holds it in its place.
+        if (newer->silent && SameWay(*newer, entry_)) newer->silent = false;
+      } else {
+        back = NewestSetting(entry_.older, entry_, self);
+        write = back == nullptr || !SameWay(*back, entry_);
+      }
+    }
+  }
+  if (write) {
+    // Written and sent while the entry is still in the registry, so that a
+    // signal meanwhile finds the mode to put back; one after it finds the
+    // bytes out.
+    WriteString(std::span<const char>(off_, entry_.offLength));
+    if (back != nullptr) WriteString(std::span<const char>(back->on, back->onLength));
+    Flush();
+  }
   {
     const Quiet quiet;
     Unlink(entry_);
+    entry_.silent = false;
   }
-  // Switched by the parent of this process: its terminal is not ours to
-  // change.
-  if (ours) WriteString(std::span<const char>(off_, entry_.offLength));
   UpdateHandlers();
 }
 

@@ -15,8 +15,12 @@
 //     ...  // draw, read keys and mouse events
 //   }     // mouse off, cursor shown, normal screen, attributes as found
 //
-// A guard switched while the same mode is already held by another guard is
-// left to that one and writes nothing. The guards cannot be copied or moved.
+// Guards nest: a mode held by several guards stays on until the last of them
+// ends, whatever order they end in, and a guard for a mode already held the
+// same way writes nothing. Mouse levels nest too: an inner Mouse guard ends
+// back at the level of the one outside it. A child made by fork() that
+// leaves a guard's scope writes and sets nothing: the terminal stays its
+// parent's. The guards cannot be copied or moved.
 #pragma once
 
 #include <vtseq/config.hpp>

@@ -53,6 +53,8 @@ struct Restore {
   std::size_t offLength = 0;
   const char* on = nullptr;  // bytes that switch it on again after a stop
   std::size_t onLength = 0;
+  unsigned family = 0;             // a mode: the setting shared with other switches (ModeSwitch::Switch)
+  bool silent = false;             // a mode left to an older entry already holding it the same way
   bool endingSignalsOnly = false;  // not at exit nor by RestoreTerminal (the interrupt undo)
 };
 
@@ -73,7 +75,9 @@ struct Restore {
 // Several switches holding attributes restore, whatever order they are
 // released in, the terminal as the first one found it: a switch released
 // while a later one still holds hands its saved attributes on to that one.
-// A switch destroyed while holding attributes is released (Buffered).
+// A switch destroyed while holding attributes is released (Buffered). In a
+// child made by fork(), Buffered on a switch the parent made forgets it and
+// changes nothing: the terminal is the parent's.
 class VTSEQ_EXPORT RawModeSwitch {
  public:
   constexpr RawModeSwitch() noexcept { entry_.raw = this; }
@@ -104,11 +108,23 @@ class VTSEQ_EXPORT RawModeSwitch {
 // write(2) alone. Switch writes what on writes, through the buffer and in
 // order with the rest of the output, and keeps what off writes (at most
 // kModeBytes each; more is reported on standard error and nothing is
-// switched). Release writes off's bytes and forgets the mode; so does the
-// destructor. Around Ctrl-Z the mode is put back while stopped and switched
-// on again (on's bytes) when the program continues. A mode switched while an
-// identical one is on (the same bytes) is left to that one: neither its
-// Switch nor its Release writes anything.
+// switched). Release writes off's bytes, sends the output (so that they are
+// out before any signal could find the mode forgotten) and forgets the mode;
+// so does the destructor. Around Ctrl-Z the mode is put back while stopped
+// and switched on again (on's bytes) when the program continues.
+//
+// Switches nest. Two switches set the same terminal setting when their on
+// bytes are the same, or when both give the same non-zero family (the
+// levels of mouse reporting: one setting, switched on in several ways).
+// Switched while another switch holds the setting the same way (the same on
+// bytes), a switch writes nothing; switched another way, it writes its own
+// on bytes. The setting stays on until the last switch holding it is
+// released, whatever order they are released in; releasing the newest one
+// puts back the way of the newest one left (its off bytes, then that one's
+// on bytes), or switches the setting off when none is left.
+//
+// Only the process that switched writes: a child made by fork() that
+// releases (or destroys) its copy of a switch forgets it and writes nothing.
 inline constexpr std::size_t kModeBytes = 32;
 class VTSEQ_EXPORT ModeSwitch {
  public:
@@ -117,17 +133,16 @@ class VTSEQ_EXPORT ModeSwitch {
   ModeSwitch& operator=(const ModeSwitch&) = delete;
   ~ModeSwitch() { Release(); }
 
-  void Switch(void (*on)(), void (*off)()) noexcept;
+  void Switch(void (*on)(), void (*off)(), unsigned family = 0) noexcept;
   void Release() noexcept;
 
-  // True between Switch and Release (also when left to an identical mode).
-  bool IsOn() const noexcept { return entry_.owner != 0 || nested_; }
+  // True between Switch and Release (also when left to another switch).
+  bool IsOn() const noexcept { return entry_.owner != 0; }
 
  private:
   detail::Restore entry_;
   char on_[kModeBytes]{};
   char off_[kModeBytes]{};
-  bool nested_ = false;
 };
 
 // Puts back everything this process switched and still holds, the last
