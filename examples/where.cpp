@@ -1,19 +1,15 @@
 // Where is the cursor, and how large is the terminal? Works from a shell
-// prompt: the query switches the terminal to raw mode for its answer.
-#include <vtseq/Guard.hpp>
+// prompt: the query switches the terminal to raw mode for its answers and
+// puts it back after.
 #include <vtseq/Reader.hpp>
 #include <vtseq/console.hpp>
 
 int main() {
   using namespace vtseq;
   const console::TerminalSize size = console::GetTerminalSize();
+  Input::Reader reader;
   Input::Position at;
-  Input::QueryStatus status;
-  {
-    Guard::RawMode raw;  // the answer unechoed, as it comes
-    Input::Reader reader;
-    status = reader.QueryCursorPosition(at);
-  }
+  const Input::QueryStatus status = reader.QueryCursorPosition(at);
   console::WriteString("terminal: ");
   console::WriteCard(size.rows, 1);
   console::WriteString(" rows, ");

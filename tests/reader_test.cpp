@@ -489,6 +489,30 @@ TEST(ReaderOnEmulator, KeysTypedBeforeAndDuringAQueryComeOutAfterInOrder) {
   ::close(go[1]);
 }
 
+// A query from a program that left the terminal in line mode (a shell's
+// prompt): the terminal is raw while the query waits, so neither answer (the
+// position report, the device attributes after it) is echoed or left for
+// the next line; then the terminal is as the program found it, and a line
+// typed after is read as it is.
+TEST(ReaderOnEmulator, PositionQueryFromLineMode) {
+  Emulator emulator(24, 80);
+  PtyProgram program(
+      [] {
+        Input::Reader reader;
+        const int status = AskPositionThenReportEvents(reader);
+        console::Flush();
+        return status;
+      },
+      24, 80);
+  program.Attach(emulator);
+  ASSERT_TRUE(program.WaitForErr("ready\n")) << program.err;
+  EXPECT_TRUE(SameAttributes(program.Attributes(), program.Before()));
+  program.Type("x\r");
+  ASSERT_TRUE(program.Finish()) << program.err;
+  EXPECT_EQ(program.err, "answered 10;20\nready\nevent Char x\n");
+  EXPECT_EQ(Escape(program.Out()), Escape(Bytes("CSI 1 0 ; 2 0 H CSI 6 n CSI c x CR LF")));
+}
+
 // A terminal that never answers: the query fails after its time-out and the
 // program goes on. When the answer comes after all (libvterm reads the
 // request late), it is dropped, not given as keys.

@@ -29,6 +29,11 @@ void UnBufferedMode(int fd, bool /*input*/) noexcept {
   }
 }
 
+bool InputInLineMode() noexcept {
+  Termios t;
+  return ::tcgetattr(detail::inputFd, &t) == 0 && (t.c_lflag & (ICANON | ECHO)) != 0;
+}
+
 void ApplyRawOptions(const RawOptions& options) noexcept {
   Termios t;
   if (::tcgetattr(detail::inputFd, &t) != 0) return;

@@ -216,6 +216,13 @@ QueryStatus Reader::Query(const Question& question, Event& answer, int timeoutMs
 QueryStatus Reader::Query(const Question& question, Event& answer, std::string* text, int timeoutMs) {
   ReleaseGiven();
   if (question.wantFence) console::WriteString("\x1b[c");
+  // A terminal in line mode would echo the answer onto the screen and hold
+  // it until a line end: raw for the query's length, the request sent once
+  // the input is switched (the switch flushes), put back as found at the end
+  // (and on every way out meanwhile, as any raw-mode switch).
+  console::RawModeSwitch forAnswers;
+  const bool switched = console::InputInLineMode();
+  if (switched) forAnswers.Unbuffered();
   const bool forever = timeoutMs < 0;
   const Clock::time_point deadline = console::Now() + std::chrono::milliseconds(forever ? 0 : timeoutMs);
   current_ = question;
@@ -249,6 +256,19 @@ QueryStatus Reader::Query(const Question& question, Event& answer, std::string* 
                                          : QueryStatus::kError;
     break;
   }
+  // Back in line mode, the answer to the device attributes request after
+  // the question would be echoed and left on the command line: it is waited
+  // for too (within the same time-out) before the input goes back.
+  while (switched && status == QueryStatus::kAnswered && current_.wantFence) {
+    Event event;
+    if (Pull(event, deadline, forever) != ReadStatus::kEvent) break;
+    if (event.type == Type::PrimaryAttributes) {
+      current_.wantFence = false;
+    } else {
+      Hold(event);
+    }
+  }
+  if (switched) forAnswers.Buffered();
   asking_ = false;
   // The answer's bytes are in buffer_ or inside the decoder, which nothing
   // reads again or decodes before the caller's next call.

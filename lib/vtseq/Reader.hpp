@@ -49,11 +49,21 @@
 // is awaited (QueryString, AwaitStrings), late or not, ESC P, ESC ] ... start
 // a string rather than being Alt-P, Alt-] ... (see <vtseq/Input.hpp>).
 //
+// A query on a terminal left in line mode (canonical or echoing input, as a
+// shell leaves it) switches it to raw mode for its length, as a raw-mode
+// switch does (put back on every way out meanwhile), so that the answers are
+// neither echoed nor held until a line end; when the question is answered it
+// also waits, within the same time-out, for the answer to the device
+// attributes request after it, so that nothing is left for the shell's
+// command line. Then the terminal is put back as it was found, dropping input
+// not yet read (as Buffered does). An answer that comes only after the
+// time-out arrives in line mode and is echoed: nothing can stop that.
+//
 // Standard input need not be a terminal: a pipe or a file is decoded the
 // same way and its end ends the reading (kEnd, after the events before it).
-// On a terminal, switch it to raw mode first (Guard::RawMode, or a module's
-// Unbuffered): in line mode keys and answers arrive only with a line end,
-// and are echoed.
+// On a terminal, switch it to raw mode first to read keys (Guard::RawMode,
+// or a module's Unbuffered): in line mode keys arrive only with a line end,
+// and are echoed (the queries switch it for themselves, see above).
 //
 // One reader per program: it alone reads the console's input and takes the
 // size changes. It keeps events that arrive during a query in memory that

@@ -64,6 +64,10 @@ struct RawOptions {
 // saved, and puts back, are those found before.
 VTSEQ_EXPORT void ApplyRawOptions(const RawOptions& options) noexcept;
 
+// True when the console's input is a terminal in line mode (ICANON or ECHO
+// on): a terminal's answer would be echoed there, and held until a line end.
+VTSEQ_EXPORT bool InputInLineMode() noexcept;
+
 // fd 0: canonical, echoed input again. fd 1: buffered output again.
 VTSEQ_EXPORT void BufferedMode(int fd, bool input) noexcept;
 
