@@ -4,8 +4,10 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mman.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vtseq/Ansi.hpp>
+#include <vtseq/Guard.hpp>
 #include <vtseq/Reader.hpp>
 #include <vtseq/console.hpp>
 
@@ -604,6 +606,87 @@ TEST(ReaderOnEmulator, ResizeEvent) {
   program.Type("q");
   ASSERT_TRUE(program.Finish()) << program.err;
   EXPECT_EQ(program.err, "ready\nevent Resize 40x100\nevent Char q\n");
+}
+
+// With standard input closed (and standard output too), the descriptors the
+// library opens itself must not take their places: a size change is then no
+// typed key, and a query's own request is never read back as input. A
+// closed input is an end or an error, never input.
+TEST(ReaderClosedDescriptors, AClosedInputIsNoInput) {
+  for (const bool outputClosed : {false, true}) {
+    int report[2];
+    ASSERT_EQ(::pipe(report), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(report[0]);
+      ::close(0);
+      if (outputClosed) {
+        ::close(1);
+      } else {
+        ::dup2(::open("/dev/null", O_WRONLY), 1);  // the requests go nowhere
+      }
+      std::string seen;
+      {
+        Input::Reader reader;
+        ::kill(::getpid(), SIGWINCH);
+        Input::Position at;
+        seen += "query " + std::to_string(static_cast<int>(reader.QueryCursorPosition(at, 200))) + "\n";
+        Input::Event event;
+        for (int i = 0; i < 8; ++i) {
+          const ReadStatus status = reader.Next(event, 200);
+          if (status == ReadStatus::kEvent) {
+            if (event.type != Input::Type::Resize) seen += "event " + Describe(event) + "\n";
+          } else {
+            seen += status == ReadStatus::kEnd ? "end\n" : status == ReadStatus::kError ? "error\n" : "timeout\n";
+            break;
+          }
+        }
+      }
+      [[maybe_unused]] const ssize_t n = ::write(report[1], seen.data(), seen.size());
+      ::_exit(0);
+    }
+    ::close(report[1]);
+    std::string seen;
+    char chunk[256];
+    for (ssize_t n; (n = ::read(report[0], chunk, sizeof chunk)) > 0;) seen.append(chunk, static_cast<std::size_t>(n));
+    ::close(report[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    SCOPED_TRACE(outputClosed ? "input and output closed" : "input closed");
+    EXPECT_EQ(seen.find("event"), std::string::npos) << seen;
+    EXPECT_EQ(seen.find("timeout"), std::string::npos) << seen;
+    EXPECT_EQ(seen.find("query 0"), std::string::npos) << "answered: " << seen;
+  }
+}
+
+// After UseControllingTerminal the console reads the terminal, with standard
+// input an idle pipe: a key typed on the terminal is read, also when the
+// terminal's descriptor is non-blocking (Read then waits for it to have
+// input, and must wait on the descriptor it reads).
+TEST(ConsoleReadOnTheTerminal, ReadWaitsOnTheDescriptorItReads) {
+  PtyProgram program(
+      [] {
+        int idle[2];
+        if (::pipe(idle) != 0 || ::dup2(idle[0], 0) != 0) return 2;
+        if (!console::UseControllingTerminal()) return 3;
+        const int fd = console::InputFd();
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+        vtseq::Guard::RawMode raw;
+        console::WriteString("ready");
+        char c = 0;
+        const bool read = console::Read(c);
+        console::WriteString(read ? "read " : "nothing ");
+        console::WriteChar(c);
+        console::Flush();
+        return 0;
+      },
+      24, 80);
+  ASSERT_TRUE(program.WaitFor("ready")) << Escape(program.Out());
+  program.Type("k");
+  ASSERT_TRUE(program.WaitFor("read k", 10s)) << Escape(program.Out());
+  ASSERT_TRUE(program.Finish());
+  EXPECT_EQ(program.status, 0);
 }
 
 }  // namespace

@@ -101,7 +101,15 @@ extern "C" void OnContinue(int sig, siginfo_t* info, void* context) {
 
 bool OpenWakePipe() noexcept {
   if (wakePipe[0] >= 0) return true;
-  if (::pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) == 0) return true;
+  if (::pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) == 0) {
+    // Not in the place of a closed standard descriptor: a wake-up would be
+    // read as a typed key, or output read back as input.
+    wakePipe[0] = detail::AboveStandard(wakePipe[0]);
+    wakePipe[1] = detail::AboveStandard(wakePipe[1]);
+    if (wakePipe[0] >= 0 && wakePipe[1] >= 0) return true;
+    if (wakePipe[0] >= 0) ::close(wakePipe[0]);
+    if (wakePipe[1] >= 0) ::close(wakePipe[1]);
+  }
   wakePipe[0] = wakePipe[1] = -1;
   return false;
 }

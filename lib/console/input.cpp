@@ -1,6 +1,7 @@
 // Reading the console's input.
 #include "internal.hpp"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -12,6 +13,13 @@ namespace vtseq::console {
 int detail::inputFd = StdIn;
 
 int InputFd() noexcept { return detail::inputFd; }
+
+int detail::AboveStandard(int fd) noexcept {
+  if (fd < 0 || fd > 2) return fd;
+  const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
+  ::close(fd);
+  return moved;
+}
 
 bool Read(char& ch) noexcept {
   Flush();
@@ -26,7 +34,7 @@ bool Read(char& ch) noexcept {
     // Input left non-blocking by an earlier program: no input yet is not
     // the end of it, so wait for some.
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      pollfd p{StdIn, POLLIN, 0};
+      pollfd p{detail::inputFd, POLLIN, 0};
       if (::poll(&p, 1, -1) < 0 && errno != EINTR) return false;
       continue;
     }

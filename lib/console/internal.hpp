@@ -30,6 +30,12 @@ std::size_t Capture(void (*fn)(), char* into, std::size_t capacity) noexcept;
 // does. Output written after it goes out at once.
 void AtExit() noexcept;
 
+// fd itself when it is above 2, else a close-on-exec copy of it at 3 or
+// above (fd closed), so that a descriptor the library opens never takes the
+// place of a closed standard input, output or error. -1 (fd closed) when no
+// copy can be made.
+int AboveStandard(int fd) noexcept;
+
 // The descriptor the console reads and whose terminal modes it switches:
 // standard input, or the controlling terminal (UseControllingTerminal).
 extern int inputFd;

@@ -263,7 +263,7 @@ void SetSink(Sink sink, void* context) noexcept {
 
 bool UseControllingTerminal() noexcept {
   static int tty = -1;
-  if (tty < 0) tty = ::open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
+  if (tty < 0) tty = detail::AboveStandard(::open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY));
   if (tty < 0) return false;
   SetOutputFd(tty);
   detail::inputFd = tty;
