@@ -16,9 +16,11 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "bytes.hpp"
 #include "capture.hpp"
+#include "pacer.hpp"
 #include "redirect.hpp"
 
 namespace vtseq::test {
@@ -426,6 +428,61 @@ TEST_F(ConsoleInput, PendingOutputGoesOutBeforeTheWait) {
   }
   ::close(file);
   EXPECT_EQ(st.st_size, 7);
+}
+
+// Paced time: each Delay and each timed wait for input is a step that the
+// pacer ends, and the time moves on by the step's length, whatever the
+// machine's clock did meanwhile; input already there needs no step; what
+// the pacer sends within a step counts as come in time. Once the pacer is
+// gone the time is the machine's again, and it never goes back.
+TEST_F(ConsoleInput, PacedTimeMovesByThePacersSteps) {
+  using std::chrono::milliseconds;
+  Pacer pacer;
+  struct Step {
+    std::string line;   // what the program says
+    std::string input;  // what arrives within it
+  };
+  const std::vector<Step> steps = {
+      {"pause 300", ""},  {"wait 5000", "late"}, {"wait 40", ""},
+      {"wait 100", "ab"}, {"wait 100", "c"},     {"wait 50", ""},  // DropInput(100, 250)
+  };
+  std::vector<std::string> said;
+  std::thread terminal([&] {
+    for (const Step& step : steps) {
+      said.push_back(pacer.Next());
+      Send(step.input);
+      pacer.Go();
+    }
+  });
+  PaceTime(pacer.ProgramEnd());
+  const Clock::time_point start = Now();
+  Delay(300);
+  EXPECT_EQ(Now() - start, milliseconds(300));
+  char into[16];
+  EXPECT_EQ(ReadAvailable(into, 0).status, InputStatus::kTimeout) << "no wait: no step";
+  Send("here");
+  InputResult got = ReadAvailable(into, 5000);
+  ASSERT_EQ(got.status, InputStatus::kBytes) << "input already there: no step";
+  EXPECT_EQ(std::string_view(into, got.size), "here");
+  got = ReadAvailable(into, 5000);
+  ASSERT_EQ(got.status, InputStatus::kBytes);
+  EXPECT_EQ(std::string_view(into, got.size), "late");
+  EXPECT_EQ(ReadAvailable(into, 40).status, InputStatus::kTimeout);
+  EXPECT_EQ(Now() - start, milliseconds(300 + 5000 + 40));
+  EXPECT_EQ(DropInput(100, 250), 3u);
+  const Clock::time_point paced = Now();
+  EXPECT_EQ(paced - start, milliseconds(300 + 5000 + 40 + 250));
+  terminal.join();
+  EXPECT_EQ(said, (std::vector<std::string>{"pause 300", "wait 5000", "wait 40", "wait 100", "wait 100", "wait 50"}));
+
+  // The pacer closes its end: the next step finds it gone and waits on the
+  // machine's clock instead.
+  pacer.Release();
+  Delay(1);
+  EXPECT_GT(Now(), paced);
+  EXPECT_EQ(ReadAvailable(into, 1).status, InputStatus::kTimeout);
+  PaceTime(-1);
+  EXPECT_GT(Now(), paced);
 }
 
 }  // namespace

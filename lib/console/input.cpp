@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <ctime>
+#include <chrono>
 
 namespace vtseq::console {
 
@@ -45,9 +45,7 @@ bool Read(char& ch) noexcept {
 namespace {
 
 std::int64_t NowMs() noexcept {
-  timespec now{};
-  ::clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+  return std::chrono::duration_cast<std::chrono::milliseconds>(Now().time_since_epoch()).count();
 }
 
 }  // namespace
@@ -61,7 +59,7 @@ std::size_t DropInput(std::uint32_t quietMs, std::uint32_t limitMs) noexcept {
     if (left <= 0) return dropped;
     const bool lastStretch = left < quietMs;
     pollfd p{detail::inputFd, POLLIN, 0};
-    const int ready = ::poll(&p, 1, static_cast<int>(lastStretch ? left : quietMs));
+    const int ready = detail::PollFor(&p, 1, static_cast<int>(lastStretch ? left : quietMs));
     if (ready < 0 && errno == EINTR) continue;
     if (ready <= 0 || !(p.revents & POLLIN)) return dropped;  // quiet, over time, or no input at all
     char chunk[256];

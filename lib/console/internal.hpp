@@ -3,7 +3,10 @@
 
 #include <vtseq/console.hpp>
 
+#include <poll.h>
+
 #include <cstddef>
+#include <cstdint>
 
 namespace vtseq::console::detail {
 
@@ -39,5 +42,10 @@ int AboveStandard(int fd) noexcept;
 // The descriptor the console reads and whose terminal modes it switches:
 // standard input, or the controlling terminal (UseControllingTerminal).
 extern int inputFd;
+
+// poll(2) for up to timeoutMs (-1: without limit). While the time is paced
+// (PaceTime), a timed wait that finds nothing ready at once is a step of the
+// pacer's, after which what is ready then is the answer.
+int PollFor(pollfd* fds, nfds_t count, int timeoutMs) noexcept;
 
 }  // namespace vtseq::console::detail

@@ -31,7 +31,7 @@ InputResult ReadAvailable(std::span<char> into, int timeoutMs, int wakeFd) noexc
   const Clock::time_point deadline = Now() + std::chrono::milliseconds(forever ? 0 : timeoutMs);
   for (;;) {
     pollfd fds[2] = {{detail::inputFd, POLLIN, 0}, {wakeFd, POLLIN, 0}};
-    const int ready = ::poll(fds, wakeFd >= 0 ? 2 : 1, MillisecondsLeft(deadline, forever));
+    const int ready = detail::PollFor(fds, wakeFd >= 0 ? 2 : 1, MillisecondsLeft(deadline, forever));
     if (ready < 0) {
       if (errno == EINTR || errno == EAGAIN) continue;
       return {InputStatus::kError, 0, errno};
