@@ -122,8 +122,8 @@ std::size_t Offset(const std::string& a, const std::string& b) {
 // pauses: what the demos workload must write between its flushes.
 std::vector<std::string> ExpectedDemoPieces() {
   std::vector<std::string> pieces;
-  for (const char* demo : kDemoScripts) {
-    for (std::string& segment : test::LoadExpected(test::ExpectedPath(demo)).segments) {
+  for (const demo::Demo* demo : kDemoScripts) {
+    for (std::string& segment : test::LoadExpected(test::ExpectedPath(demo->name)).segments) {
       if (!segment.empty()) pieces.push_back(std::move(segment));
     }
   }

@@ -4,8 +4,8 @@
 // (tests/common/redraw.hpp). Each cell is a cursor position, a direct-colour
 // foreground and one letter.
 // cup: the cursor positions of the same cells alone.
-// demos: the scripts of a few demonstration programs, with a flush where the
-// script pauses; what they write is checked against the demos' expected
+// demos: the scripts of a few demonstration programs (the demos' library),
+// each pause made a flush; what they write is checked against the demos' expected
 // output in tests/expected, piece by piece.
 #pragma once
 
@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "demos.hpp"
 #include "redraw.hpp"
 
 namespace vtseq::bench {
@@ -29,8 +30,8 @@ inline constexpr std::size_t kCupBytes = 99720;
 std::string ReferenceCup();
 
 // The demonstration programs whose scripts the demos workload runs, in order.
-inline constexpr const char* kDemoScripts[] = {"demo_vt100_cursor", "demo_vt100_rendition", "demo_ansi_colour",
-                                               "demo_regis_house"};
+inline const demo::Demo* const kDemoScripts[] = {&demo::demo_vt100_cursor, &demo::demo_vt100_rendition,
+                                                 &demo::demo_ansi_colour, &demo::demo_regis_house};
 
 enum class Workload { Frame, Cup, Demos };
 

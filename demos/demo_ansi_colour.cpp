@@ -3,7 +3,7 @@
 #include <vtseq/Ansi.hpp>
 #include <vtseq/console.hpp>
 
-#include "frame.hpp"
+#include "demos.hpp"
 
 using namespace vtseq;
 using namespace vtseq::console;
@@ -53,7 +53,7 @@ static void Script() {
   Ansi::SGRReset();
   WriteString("--- end Color ---");
   WriteLn();
-  Delay(500);
+  demo::Pause(500);
 }
 
-int main() { return demo::Run("demo_ansi_colour", Script); }
+const demo::Demo demo::demo_ansi_colour{.name = "demo_ansi_colour", .script = Script};

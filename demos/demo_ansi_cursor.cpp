@@ -4,7 +4,7 @@
 #include <vtseq/Ansi.hpp>
 #include <vtseq/console.hpp>
 
-#include "frame.hpp"
+#include "demos.hpp"
 
 using namespace vtseq;
 using namespace vtseq::console;
@@ -70,7 +70,8 @@ static void Script() {
 
   WriteString("--- end Cursor ---");
   WriteLn();
-  Delay(500);
+  demo::Pause(500);
 }
 
-int main() { return demo::RunDroppingAnswers("demo_ansi_cursor", Script, Ansi::Unbuffered, Ansi::Buffered); }
+const demo::Demo demo::demo_ansi_cursor{
+    .name = "demo_ansi_cursor", .script = Script, .rawOn = Ansi::Unbuffered, .rawOff = Ansi::Buffered};

@@ -12,7 +12,7 @@
 #include <stdexcept>
 
 #include "cursor_report.hpp"
-#include "frame.hpp"
+#include "demos.hpp"
 
 using namespace vtseq;
 using namespace vtseq::console;
@@ -33,4 +33,4 @@ static void Script() {
   WriteLn();
 }
 
-int main() { return demo::Run("demo_ansi_cursor_report", Script); }
+const demo::Demo demo::demo_ansi_cursor_report{.name = "demo_ansi_cursor_report", .script = Script};

@@ -3,7 +3,7 @@
 #include <vtseq/Ansi.hpp>
 #include <vtseq/console.hpp>
 
-#include "frame.hpp"
+#include "demos.hpp"
 
 using namespace vtseq;
 using namespace vtseq::console;
@@ -56,7 +56,7 @@ static void Script() {
   Ansi::EraseSavedLines();
   WriteString("EraseSavedLines sent");
   WriteLn();
-  Delay(300);
+  demo::Pause(300);
 
   Ansi::EraseScreen();
   Ansi::Home();
@@ -66,4 +66,4 @@ static void Script() {
   WriteLn();
 }
 
-int main() { return demo::Run("demo_ansi_erase", Script); }
+const demo::Demo demo::demo_ansi_erase{.name = "demo_ansi_erase", .script = Script};

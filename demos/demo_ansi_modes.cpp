@@ -4,7 +4,7 @@
 #include <vtseq/Ansi.hpp>
 #include <vtseq/console.hpp>
 
-#include "frame.hpp"
+#include "demos.hpp"
 
 using namespace vtseq;
 using namespace vtseq::console;
@@ -18,7 +18,7 @@ static void Script() {
   Ansi::DosMode(3);
   WriteString("DosMode 3");
   WriteLn();
-  Delay(300);
+  demo::Pause(300);
   Ansi::DosModeReset(3);
   WriteString("DosModeReset 3");
   WriteLn();
@@ -66,4 +66,4 @@ static void Undo() {
   Ansi::AltBufferOff();
 }
 
-int main() { return demo::Run("demo_ansi_modes", Script, Undo); }
+const demo::Demo demo::demo_ansi_modes{.name = "demo_ansi_modes", .script = Script, .undo = Undo};

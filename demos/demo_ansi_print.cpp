@@ -3,7 +3,7 @@
 #include <vtseq/Ansi.hpp>
 #include <vtseq/console.hpp>
 
-#include "frame.hpp"
+#include "demos.hpp"
 
 using namespace vtseq;
 using namespace vtseq::console;
@@ -59,4 +59,4 @@ static void Script() {
   WriteLn();
 }
 
-int main() { return demo::Run("demo_ansi_print", Script); }
+const demo::Demo demo::demo_ansi_print{.name = "demo_ansi_print", .script = Script};

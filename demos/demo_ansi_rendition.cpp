@@ -3,7 +3,7 @@
 #include <vtseq/Ansi.hpp>
 #include <vtseq/console.hpp>
 
-#include "frame.hpp"
+#include "demos.hpp"
 
 using namespace vtseq;
 using namespace vtseq::console;
@@ -62,7 +62,7 @@ static void Script() {
 
   WriteString("--- end SGR ---");
   WriteLn();
-  Delay(500);
+  demo::Pause(500);
 }
 
-int main() { return demo::Run("demo_ansi_rendition", Script); }
+const demo::Demo demo::demo_ansi_rendition{.name = "demo_ansi_rendition", .script = Script};

@@ -14,7 +14,7 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "frame.hpp"
+#include "demos.hpp"
 
 using namespace vtseq;
 using namespace vtseq::console;
@@ -228,4 +228,4 @@ void Script() {
 
 }  // namespace
 
-int main() { return demo::Run("demo_keys", Script); }
+const demo::Demo demo::demo_keys{.name = "demo_keys", .script = Script};

@@ -3,7 +3,7 @@
 // text, all inside one ReGIS picture.
 #include <vtseq/Regis.hpp>
 
-#include "frame.hpp"
+#include "demos.hpp"
 
 using namespace vtseq;
 
@@ -32,4 +32,4 @@ static void Script() {
   Regis::Exit();
 }
 
-int main() { return demo::Run("demo_regis_colour", Script); }
+const demo::Demo demo::demo_regis_colour{.name = "demo_regis_colour", .script = Script};

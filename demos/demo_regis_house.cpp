@@ -2,7 +2,7 @@
 // caption below the frame.
 #include <vtseq/Regis.hpp>
 
-#include "frame.hpp"
+#include "demos.hpp"
 
 using namespace vtseq;
 
@@ -22,4 +22,4 @@ static void Script() {
   Regis::Exit();
 }
 
-int main() { return demo::Run("demo_regis_house", Script); }
+const demo::Demo demo::demo_regis_house{.name = "demo_regis_house", .script = Script};

@@ -2,7 +2,7 @@
 // macrograph B and stamped at two places.
 #include <vtseq/Regis.hpp>
 
-#include "frame.hpp"
+#include "demos.hpp"
 
 using namespace vtseq;
 
@@ -24,4 +24,4 @@ static void Script() {
   Regis::Exit();
 }
 
-int main() { return demo::Run("demo_regis_macros", Script); }
+const demo::Demo demo::demo_regis_macros{.name = "demo_regis_macros", .script = Script};

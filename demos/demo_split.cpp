@@ -3,7 +3,7 @@
 #include <vtseq/SplitV1.hpp>
 #include <vtseq/console.hpp>
 
-#include "frame.hpp"
+#include "demos.hpp"
 
 using namespace vtseq;
 using namespace vtseq::console;
@@ -36,4 +36,4 @@ static void Script() {
   InOut::WriteString(" Fin du test V1 ");
 }
 
-int main() { return demo::Run("demo_split", Script); }
+const demo::Demo demo::demo_split{.name = "demo_split", .script = Script};

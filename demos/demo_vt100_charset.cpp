@@ -4,7 +4,7 @@
 #include <vtseq/VT100.hpp>
 #include <vtseq/console.hpp>
 
-#include "frame.hpp"
+#include "demos.hpp"
 
 using namespace vtseq;
 using namespace vtseq::console;
@@ -32,7 +32,7 @@ static void Script() {
 
   WriteString("--- end Charset ---");
   WriteLn();
-  Delay(500);
+  demo::Pause(500);
 }
 
-int main() { return demo::Run("demo_vt100_charset", Script); }
+const demo::Demo demo::demo_vt100_charset{.name = "demo_vt100_charset", .script = Script};

@@ -3,7 +3,7 @@
 #include <vtseq/VT100.hpp>
 #include <vtseq/console.hpp>
 
-#include "frame.hpp"
+#include "demos.hpp"
 
 using namespace vtseq;
 using namespace vtseq::console;
@@ -13,7 +13,7 @@ static void Script() {
   VT100::CursorHome();
   WriteString("--- VT100 Cursor test ---");
   WriteLn();
-  Delay(500);
+  demo::Pause(500);
   VT100::CursorPosition(5, 10);
   WriteString("at (5,10)");
   VT100::HVPosition(7, 10);
@@ -33,4 +33,4 @@ static void Script() {
   WriteLn();
 }
 
-int main() { return demo::Run("demo_vt100_cursor", Script); }
+const demo::Demo demo::demo_vt100_cursor{.name = "demo_vt100_cursor", .script = Script};

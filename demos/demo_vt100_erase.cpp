@@ -3,7 +3,7 @@
 #include <vtseq/VT100.hpp>
 #include <vtseq/console.hpp>
 
-#include "frame.hpp"
+#include "demos.hpp"
 
 using namespace vtseq;
 using namespace vtseq::console;
@@ -29,7 +29,7 @@ static void Script() {
   VT100::CursorPosition(4, 1);
   WriteString("ClearLine done");
   WriteLn();
-  Delay(500);
+  demo::Pause(500);
 
   // The filler on row 10 lies below the erase from row 8 down; the cursor
   // stands on the filler of row 12 when the screen is erased upwards.
@@ -47,7 +47,7 @@ static void Script() {
   VT100::CursorPosition(12, 1);
   WriteString("ClearScreenUp done");
   WriteLn();
-  Delay(500);
+  demo::Pause(500);
 
   VT100::ClearScreen();
   VT100::CursorHome();
@@ -57,4 +57,4 @@ static void Script() {
   WriteLn();
 }
 
-int main() { return demo::Run("demo_vt100_erase", Script); }
+const demo::Demo demo::demo_vt100_erase{.name = "demo_vt100_erase", .script = Script};

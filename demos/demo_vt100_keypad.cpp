@@ -2,7 +2,7 @@
 #include <vtseq/VT100.hpp>
 #include <vtseq/console.hpp>
 
-#include "frame.hpp"
+#include "demos.hpp"
 
 using namespace vtseq;
 using namespace vtseq::console;
@@ -28,4 +28,4 @@ static void Script() {
 // Stopped during the pause, the keypad still sends its digits again.
 static void Undo() { VT100::SetNumKeypad(); }
 
-int main() { return demo::Run("demo_vt100_keypad", Script, Undo); }
+const demo::Demo demo::demo_vt100_keypad{.name = "demo_vt100_keypad", .script = Script, .undo = Undo};

@@ -4,7 +4,7 @@
 #include <vtseq/VT100.hpp>
 #include <vtseq/console.hpp>
 
-#include "frame.hpp"
+#include "demos.hpp"
 
 using namespace vtseq;
 using namespace vtseq::console;
@@ -31,7 +31,7 @@ static void Script() {
   WriteString("Led4");
   WriteLn();
   VT100::LedsOff();
-  Delay(500);
+  demo::Pause(500);
 
   WriteString("DECTST calls present but commented out.");
   WriteLn();
@@ -39,4 +39,4 @@ static void Script() {
   WriteLn();
 }
 
-int main() { return demo::Run("demo_vt100_leds", Script); }
+const demo::Demo demo::demo_vt100_leds{.name = "demo_vt100_leds", .script = Script};

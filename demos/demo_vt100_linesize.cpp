@@ -4,7 +4,7 @@
 #include <vtseq/VT100.hpp>
 #include <vtseq/console.hpp>
 
-#include "frame.hpp"
+#include "demos.hpp"
 
 using namespace vtseq;
 using namespace vtseq::console;
@@ -27,7 +27,7 @@ static void Script() {
   VT100::DoubleWidth();
   WriteString("DoubleWidth");
   WriteLn();
-  Delay(1000);
+  demo::Pause(1000);
 
   VT100::ClearScreen();
   VT100::CursorHome();
@@ -35,7 +35,7 @@ static void Script() {
   WriteString("back to single width");
   WriteLn();
   VT100::ScreenAlign();
-  Delay(1000);  // the alignment pattern stays up for a second
+  demo::Pause(1000);  // the alignment pattern stays up for a second
 
   VT100::ClearScreen();
   VT100::CursorHome();
@@ -45,4 +45,4 @@ static void Script() {
   WriteLn();
 }
 
-int main() { return demo::Run("demo_vt100_linesize", Script); }
+const demo::Demo demo::demo_vt100_linesize{.name = "demo_vt100_linesize", .script = Script};

@@ -7,7 +7,7 @@
 #include <vtseq/VT52.hpp>
 #include <vtseq/console.hpp>
 
-#include "frame.hpp"
+#include "demos.hpp"
 
 using namespace vtseq;
 using namespace vtseq::console;
@@ -62,4 +62,4 @@ static void Undo() {
   VT100::SetNormalScreen();
 }
 
-int main() { return demo::Run("demo_vt100_modes", Script, Undo); }
+const demo::Demo demo::demo_vt100_modes{.name = "demo_vt100_modes", .script = Script, .undo = Undo};

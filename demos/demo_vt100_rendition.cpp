@@ -3,7 +3,7 @@
 #include <vtseq/VT100.hpp>
 #include <vtseq/console.hpp>
 
-#include "frame.hpp"
+#include "demos.hpp"
 
 using namespace vtseq;
 using namespace vtseq::console;
@@ -13,7 +13,7 @@ static void Script() {
   VT100::CursorHome();
   WriteString("--- VT100 SGR test ---");
   WriteLn();
-  Delay(500);
+  demo::Pause(500);
 
   VT100::ResetAttributes();
   WriteString("Normal");
@@ -39,4 +39,4 @@ static void Script() {
   WriteLn();
 }
 
-int main() { return demo::Run("demo_vt100_rendition", Script); }
+const demo::Demo demo::demo_vt100_rendition{.name = "demo_vt100_rendition", .script = Script};

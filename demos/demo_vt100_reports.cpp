@@ -6,7 +6,7 @@
 #include <vtseq/VT100.hpp>
 #include <vtseq/console.hpp>
 
-#include "frame.hpp"
+#include "demos.hpp"
 
 using namespace vtseq;
 using namespace vtseq::console;
@@ -21,22 +21,22 @@ static void Script() {
   WriteLn();
   WriteString("RequestDeviceStatus sent (ESC[5n)");
   WriteLn();
-  Delay(300);
+  demo::Pause(300);
   VT100::RequestCursorPosition();
   WriteLn();
   WriteString("RequestCursorPosition sent (ESC[6n)");
   WriteLn();
-  Delay(300);
+  demo::Pause(300);
   VT100::Identify();
   WriteLn();
   WriteString("Identify sent (ESC[c)");
   WriteLn();
-  Delay(300);
+  demo::Pause(300);
   VT100::Identify2();
   WriteLn();
   WriteString("Identify2 sent (ESC[0c)");
   WriteLn();
-  Delay(300);
+  demo::Pause(300);
 
   // ResetTerminal is left out on purpose: it would wipe the screen and
   // every setting of the terminal the demo runs on.
@@ -47,4 +47,5 @@ static void Script() {
   WriteLn();
 }
 
-int main() { return demo::RunDroppingAnswers("demo_vt100_reports", Script, VT100::Unbuffered, VT100::Buffered); }
+const demo::Demo demo::demo_vt100_reports{
+    .name = "demo_vt100_reports", .script = Script, .rawOn = VT100::Unbuffered, .rawOff = VT100::Buffered};

@@ -3,7 +3,7 @@
 #include <vtseq/VT100.hpp>
 #include <vtseq/console.hpp>
 
-#include "frame.hpp"
+#include "demos.hpp"
 
 using namespace vtseq;
 using namespace vtseq::console;
@@ -30,11 +30,11 @@ static void Script() {
   WriteString("saved here");
   VT100::CursorPosition(12, 1);
   WriteString("moved");
-  Delay(500);
+  demo::Pause(500);
   VT100::RestoreCursor();
   WriteString(" <- restored");
   WriteLn();
-  Delay(500);
+  demo::Pause(500);
 
   VT100::Index();
   WriteString("Index (ESC D)");
@@ -62,4 +62,4 @@ static void Script() {
 
 // Stopped during the pause after the region is set, the program still
 // leaves the whole screen scrolling.
-int main() { return demo::Run("demo_vt100_scroll", Script, WholeScreenScrolls); }
+const demo::Demo demo::demo_vt100_scroll{.name = "demo_vt100_scroll", .script = Script, .undo = WholeScreenScrolls};

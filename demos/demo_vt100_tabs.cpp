@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "frame.hpp"
+#include "demos.hpp"
 
 using namespace vtseq;
 using namespace vtseq::console;
@@ -47,7 +47,7 @@ static void Script() {
   WriteString("--- end Tabs ---");
   WriteLn();
   PutBackTabStops();
-  Delay(500);
+  demo::Pause(500);
 }
 
-int main() { return demo::Run("demo_vt100_tabs", Script); }
+const demo::Demo demo::demo_vt100_tabs{.name = "demo_vt100_tabs", .script = Script};

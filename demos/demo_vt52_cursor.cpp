@@ -4,7 +4,7 @@
 #include <vtseq/VT52.hpp>
 #include <vtseq/console.hpp>
 
-#include "frame.hpp"
+#include "demos.hpp"
 
 using namespace vtseq;
 using namespace vtseq::console;
@@ -13,7 +13,7 @@ static void Script() {
   VT52::CursorHome();  // homed, not cleared
   WriteString("--- VT52 Cursor test ---");
   WriteLn();
-  Delay(300);
+  demo::Pause(300);
 
   VT52::CursorPosition(5, 10);
   WriteString("at (5,10)");
@@ -36,4 +36,4 @@ static void Script() {
   WriteLn();
 }
 
-int main() { return demo::Run("demo_vt52_cursor", Script); }
+const demo::Demo demo::demo_vt52_cursor{.name = "demo_vt52_cursor", .script = Script};

@@ -3,7 +3,7 @@
 #include <vtseq/VT52.hpp>
 #include <vtseq/console.hpp>
 
-#include "frame.hpp"
+#include "demos.hpp"
 
 using namespace vtseq;
 using namespace vtseq::console;
@@ -25,7 +25,7 @@ static void Script() {
   WriteLn();
   WriteString("ClearToEndOfLine done (ESC K)");
   WriteLn();
-  Delay(300);
+  demo::Pause(300);
 
   // Erasing from line 8 down removes the filler on line 10.
   VT52::CursorPosition(10, 1);
@@ -35,7 +35,7 @@ static void Script() {
   VT52::CursorPosition(8, 1);
   WriteString("ClearToEndOfScreen done (ESC J)");
   WriteLn();
-  Delay(300);
+  demo::Pause(300);
 
   // From line 9 back up to line 8, over the start of the label above.
   VT52::ReverseFeed();
@@ -46,4 +46,4 @@ static void Script() {
   WriteLn();
 }
 
-int main() { return demo::Run("demo_vt52_erase", Script); }
+const demo::Demo demo::demo_vt52_erase{.name = "demo_vt52_erase", .script = Script};

@@ -4,7 +4,7 @@
 #include <vtseq/VT52.hpp>
 #include <vtseq/console.hpp>
 
-#include "frame.hpp"
+#include "demos.hpp"
 
 using namespace vtseq;
 using namespace vtseq::console;
@@ -17,7 +17,7 @@ static void Script() {
   WriteLn();
   WriteString("Identify sent (ESC Z)");
   WriteLn();
-  Delay(300);
+  demo::Pause(300);
   VT52::IdentifyResponse();
   WriteLn();
   WriteString("IdentifyResponse sent (ESC / Z)");
@@ -27,4 +27,5 @@ static void Script() {
   WriteLn();
 }
 
-int main() { return demo::RunDroppingAnswers("demo_vt52_identify", Script, VT52::Unbuffered, VT52::Buffered); }
+const demo::Demo demo::demo_vt52_identify{
+    .name = "demo_vt52_identify", .script = Script, .rawOn = VT52::Unbuffered, .rawOff = VT52::Buffered};

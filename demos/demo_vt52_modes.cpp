@@ -4,7 +4,7 @@
 #include <vtseq/VT52.hpp>
 #include <vtseq/console.hpp>
 
-#include "frame.hpp"
+#include "demos.hpp"
 
 using namespace vtseq;
 using namespace vtseq::console;
@@ -42,4 +42,4 @@ static void Undo() {
   VT52::SetAscii();
 }
 
-int main() { return demo::Run("demo_vt52_modes", Script, Undo); }
+const demo::Demo demo::demo_vt52_modes{.name = "demo_vt52_modes", .script = Script, .undo = Undo};

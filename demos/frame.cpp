@@ -2,7 +2,9 @@
 
 #include <vtseq/console.hpp>
 
+#include <climits>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <string_view>
@@ -41,11 +43,19 @@ int Run(const char* program, void (*script)(), void (*undo)()) noexcept {
   return status;
 }
 
+namespace {
+
+void (*pause)(std::uint32_t ms) = console::Delay;
+
+}  // namespace
+
 void Pause(std::uint32_t ms, void (*redo)()) noexcept {
   console::SetInterruptRedo(redo);
-  console::Delay(ms);
+  pause(ms);
   console::SetInterruptRedo(nullptr);
 }
+
+void SetPause(void (*p)(std::uint32_t ms)) noexcept { pause = p != nullptr ? p : console::Delay; }
 
 namespace {
 
@@ -77,6 +87,16 @@ void RequestsScript() {
 int RunDroppingAnswers(const char* program, void (*script)(), void (*rawOn)(), void (*rawOff)()) noexcept {
   requests = {script, rawOn, rawOff};
   return Run(program, RequestsScript);
+}
+
+int Main(const Demo& demo) noexcept {
+  if (const char* pacer = std::getenv("VTSEQ_PACE_FD"); pacer != nullptr && *pacer != '\0') {
+    char* end = nullptr;
+    const long fd = std::strtol(pacer, &end, 10);
+    if (*end == '\0' && fd >= 0 && fd <= INT_MAX) console::PaceTime(static_cast<int>(fd));
+  }
+  if (demo.rawOn != nullptr) return RunDroppingAnswers(demo.name, demo.script, demo.rawOn, demo.rawOff);
+  return Run(demo.name, demo.script, demo.undo);
 }
 
 }  // namespace vtseq::demo
