@@ -4,6 +4,7 @@
 #include <vtseq/console.hpp>
 
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 
 namespace vtseq::Guard {
@@ -42,8 +43,67 @@ constexpr OnOff kSequences[] = {
     {ClicksOn, ClicksOff, kMouseReporting},
     {DragsOn, DragsOff, kMouseReporting},
     {MotionOn, MotionOff, kMouseReporting},
+    {Ansi::SyncOutputOn, Ansi::SyncOutputOff},
+    {Ansi::PushTitle, Ansi::PopTitle},
 };
-static_assert(std::size(kSequences) == static_cast<std::size_t>(detail::SequenceMode::MouseMotion) + 1);
+static_assert(std::size(kSequences) == static_cast<std::size_t>(detail::SequenceMode::Title) + 1);
+
+// ---- Settings ----------------------------------------------------------------
+
+// A setting to write: a kind with its entry and value, or the terminal's
+// own (reset) for the kind.
+struct Setting {
+  detail::SettingKind kind;
+  std::uint32_t index, value;
+  bool reset;
+};
+
+std::uint8_t Red(std::uint32_t rgb) { return static_cast<std::uint8_t>(rgb >> 16); }
+std::uint8_t Green(std::uint32_t rgb) { return static_cast<std::uint8_t>(rgb >> 8); }
+std::uint8_t Blue(std::uint32_t rgb) { return static_cast<std::uint8_t>(rgb); }
+
+void Write(const Setting& s) {
+  using Kind = detail::SettingKind;
+  const std::uint32_t v = s.value;
+  switch (s.kind) {
+    case Kind::KittyKeyboard:
+      return s.reset ? Ansi::PopKeyboardFlags(1) : Ansi::PushKeyboardFlags(v);
+    case Kind::ModifyOtherKeys:
+      return s.reset ? Ansi::ResetModifyOtherKeys() : Ansi::SetModifyOtherKeys(v);
+    case Kind::CursorShape:
+      return Ansi::SetCursorShape(s.reset ? Ansi::CursorShape::Default : static_cast<Ansi::CursorShape>(v));
+    case Kind::PaletteColor:
+      return s.reset ? Ansi::ResetPaletteColor(s.index) : Ansi::SetPaletteColor(s.index, Red(v), Green(v), Blue(v));
+    case Kind::DefaultForeground:
+      return s.reset ? Ansi::ResetDefaultForeground() : Ansi::SetDefaultForeground(Red(v), Green(v), Blue(v));
+    case Kind::DefaultBackground:
+      return s.reset ? Ansi::ResetDefaultBackground() : Ansi::SetDefaultBackground(Red(v), Green(v), Blue(v));
+    case Kind::CursorColor:
+      return s.reset ? Ansi::ResetCursorColor() : Ansi::SetCursorColor(Red(v), Green(v), Blue(v));
+  }
+}
+
+// The family of a setting (see console::ModeSwitch): one per kind, one per
+// palette entry, so that an inner guard ends back at the value of the one
+// outside it. kitty's flags have none: the terminal keeps them on a stack
+// of its own, where a pop puts back what was there.
+unsigned Family(detail::SettingKind kind, std::uint32_t index) {
+  using Kind = detail::SettingKind;
+  if (kind == Kind::KittyKeyboard) return 0;
+  if (kind == Kind::PaletteColor) return 0x100 + (index & 0xff);
+  return kMouseReporting + 1 + static_cast<unsigned>(kind);
+}
+
+// What a switch being made writes to set its value and to put it back:
+// ModeSwitch::Switch keeps the bytes of these two functions (one thread, as
+// every console call).
+constinit Setting switching{};
+void SwitchOn() { Write(switching); }
+void SwitchOff() {
+  Setting reset = switching;
+  reset.reset = true;
+  Write(reset);
+}
 
 detail::SequenceMode ForTracking(MouseTracking tracking) noexcept {
   switch (tracking) {
@@ -65,5 +125,11 @@ detail::SequenceSwitch::SequenceSwitch(SequenceMode which) noexcept {
 }
 
 Mouse::Mouse(MouseTracking tracking) noexcept : SequenceSwitch(ForTracking(tracking)) {}
+
+detail::SettingSwitch::SettingSwitch(SettingKind kind, std::uint32_t index, std::uint32_t value) noexcept {
+  if (static_cast<unsigned>(kind) > static_cast<unsigned>(SettingKind::CursorColor)) return;
+  switching = {kind, index, value, false};
+  mode_.Switch(SwitchOn, SwitchOff, Family(kind, index));
+}
 
 }  // namespace vtseq::Guard

@@ -26,7 +26,10 @@
 #include <vtseq/config.hpp>
 #if __cplusplus >= 202002L  // else <vtseq/config.hpp> said that vtseq needs C++20
 
+#include <vtseq/Ansi.hpp>
 #include <vtseq/console.hpp>
+
+#include <cstdint>
 
 namespace vtseq::Guard {
 
@@ -60,6 +63,8 @@ enum class SequenceMode : unsigned char {
   MouseClicks,
   MouseDrags,
   MouseMotion,
+  SyncOutput,
+  Title,
 };
 
 // One console::ModeSwitch, switched on with a sequence's bytes when made and
@@ -110,6 +115,117 @@ enum class MouseTracking {
 class VTSEQ_EXPORT Mouse : detail::SequenceSwitch {
  public:
   explicit Mouse(MouseTracking tracking) noexcept;
+};
+
+/// Synchronized output (CSI ? 2026 h, back with CSI ? 2026 l): the
+/// terminal holds its display while the guard lives. Mostly for a frame at
+/// a time (Screen does it itself); a guard makes sure that a program that
+/// ends or is stopped in the middle of a frame does not leave the display
+/// held.
+using SyncOutput = SequenceGuard<detail::SequenceMode::SyncOutput>;
+/// The window and icon titles pushed on the terminal's title stack (CSI 22
+/// t) and popped at the end (CSI 23 t), so that a title the program sets
+/// meanwhile (Ansi::SetTitle) goes when it does. While stopped by Ctrl-Z the
+/// shell's titles are back; after fg the program sets its own again if it
+/// wants them (the Resume event says when).
+using Title = SequenceGuard<detail::SequenceMode::Title>;
+
+namespace detail {
+
+/// What a setting guard sets: one kind of terminal state with a value, which
+/// a guard of the same kind inside it changes for a while.
+enum class SettingKind : unsigned char {
+  KittyKeyboard,      ///< value: the flags pushed
+  ModifyOtherKeys,    ///< value: the level
+  CursorShape,        ///< value: the DECSCUSR shape
+  PaletteColor,       ///< index: the entry; value: 0xRRGGBB
+  DefaultForeground,  ///< value: 0xRRGGBB
+  DefaultBackground,  ///< value: 0xRRGGBB
+  CursorColor,        ///< value: 0xRRGGBB
+};
+
+/// One console::ModeSwitch that sets a value and puts back the terminal's
+/// own at its end (the default shape, modifyOtherKeys as configured, the
+/// colour reset). Guards of one kind (and palette entry) nest: an inner
+/// one ends back at the value of the newest one still held. kitty's flags
+/// are a stack in the terminal itself: each guard pushes and pops its own.
+class VTSEQ_EXPORT SettingSwitch {
+ public:
+  /// Sets the value; nothing when the kind is unknown.
+  SettingSwitch(SettingKind kind, std::uint32_t index, std::uint32_t value) noexcept;
+  SettingSwitch(const SettingSwitch&) = delete;
+  SettingSwitch& operator=(const SettingSwitch&) = delete;
+
+ private:
+  console::ModeSwitch mode_;
+};
+
+}  // namespace detail
+
+/// kitty's keyboard protocol with the given flags (Ansi::KeyboardFlags),
+/// pushed on the terminal's flag stack (CSI > flags u) and popped at the end
+/// (CSI < 1 u). A terminal without the protocol ignores both.
+class KittyKeyboard : detail::SettingSwitch {
+ public:
+  /// Pushes flags.
+  explicit KittyKeyboard(std::uint32_t flags) noexcept : SettingSwitch(detail::SettingKind::KittyKeyboard, 0, flags) {}
+};
+
+/// xterm's modifyOtherKeys at a level (CSI > 4 ; level m); at the end back
+/// to the level of an enclosing guard, or to the terminal's own setting
+/// (CSI > 4 m).
+class ModifyOtherKeys : detail::SettingSwitch {
+ public:
+  /// Sets the level (1 or 2; 0 is off).
+  explicit ModifyOtherKeys(std::uint32_t level) noexcept
+      : SettingSwitch(detail::SettingKind::ModifyOtherKeys, 0, level) {}
+};
+
+/// The cursor shape (DECSCUSR); at the end back to the shape of an
+/// enclosing guard, or to the terminal's default (CSI 0 SP q): a terminal
+/// cannot be asked which shape it had.
+class CursorShape : detail::SettingSwitch {
+ public:
+  /// Sets shape.
+  explicit CursorShape(Ansi::CursorShape shape) noexcept
+      : SettingSwitch(detail::SettingKind::CursorShape, 0, static_cast<std::uint32_t>(shape)) {}
+};
+
+/// A palette entry set to a colour (OSC 4), reset at the end (OSC 104 ;
+/// index) or set back to an enclosing guard's colour for the same entry.
+class PaletteColor : detail::SettingSwitch {
+ public:
+  /// Sets entry index to r, g, b.
+  PaletteColor(std::uint32_t index, std::uint8_t r, std::uint8_t g, std::uint8_t b) noexcept
+      : SettingSwitch(detail::SettingKind::PaletteColor, index, Rgb(r, g, b)) {}
+  /// 0xRRGGBB.
+  static constexpr std::uint32_t Rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) noexcept {
+    return static_cast<std::uint32_t>(r) << 16 | static_cast<std::uint32_t>(g) << 8 | b;
+  }
+};
+
+/// The default foreground colour set (OSC 10), reset at the end (OSC 110).
+class DefaultForeground : detail::SettingSwitch {
+ public:
+  /// Sets it to r, g, b.
+  DefaultForeground(std::uint8_t r, std::uint8_t g, std::uint8_t b) noexcept
+      : SettingSwitch(detail::SettingKind::DefaultForeground, 0, PaletteColor::Rgb(r, g, b)) {}
+};
+
+/// The default background colour set (OSC 11), reset at the end (OSC 111).
+class DefaultBackground : detail::SettingSwitch {
+ public:
+  /// Sets it to r, g, b.
+  DefaultBackground(std::uint8_t r, std::uint8_t g, std::uint8_t b) noexcept
+      : SettingSwitch(detail::SettingKind::DefaultBackground, 0, PaletteColor::Rgb(r, g, b)) {}
+};
+
+/// The cursor colour set (OSC 12), reset at the end (OSC 112).
+class CursorColor : detail::SettingSwitch {
+ public:
+  /// Sets it to r, g, b.
+  CursorColor(std::uint8_t r, std::uint8_t g, std::uint8_t b) noexcept
+      : SettingSwitch(detail::SettingKind::CursorColor, 0, PaletteColor::Rgb(r, g, b)) {}
 };
 
 }  // namespace vtseq::Guard

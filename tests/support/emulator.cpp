@@ -270,6 +270,12 @@ int Emulator::SetTermProp(VTermProp prop, VTermValue* value, void* self) {
     case VTERM_PROP_MOUSE:
       e.mouse = value->number;
       break;
+    case VTERM_PROP_CURSORSHAPE:
+      e.cursorShape = value->number;
+      break;
+    case VTERM_PROP_CURSORBLINK:
+      e.cursorBlink = value->boolean != 0;
+      break;
     default:
       break;
   }

@@ -157,6 +157,8 @@ struct Emulator {
   bool reverse = false;
   bool cursorVisible = true;
   int mouse = VTERM_PROP_MOUSE_NONE;
+  int cursorShape = VTERM_PROP_CURSORSHAPE_BLOCK;  // as DECSCUSR set it
+  bool cursorBlink = true;
 
  private:
   friend class PtyProgram;
