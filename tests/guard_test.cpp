@@ -9,10 +9,12 @@
 #include <vtseq/Guard.hpp>
 #include <vtseq/console.hpp>
 
+#include <cstdlib>
 #include <optional>
 #include <string>
 
 #include "bytes.hpp"
+#include "capture.hpp"
 #include "emulator.hpp"
 #include "terminal.hpp"
 
@@ -60,6 +62,36 @@ void ExpectOff(const Modes& m, const char* when) {
   EXPECT_EQ(Escape(m.focus), "") << when;
   EXPECT_EQ(Escape(m.up), Escape(Bytes("CSI A"))) << when;
   EXPECT_EQ(Escape(m.keypad0), "0") << when;
+}
+
+// On a dumb terminal the guards of sequences write nothing, neither when
+// made nor at their end; any other TERM, unset too, gets the modes.
+TEST(Guards, WriteNothingOnADumbTerminal) {
+  const std::string modes = Bytes(
+      "CSI ? 1 0 4 9 h CSI ? 2 5 l CSI ? 1 0 0 0 h CSI ? 1 0 0 6 h"
+      " CSI ? 1 0 0 6 l CSI ? 1 0 0 0 l CSI ? 2 5 h CSI ? 1 0 4 9 l");
+  struct Case {
+    const char* term;
+    std::string bytes;
+  } const cases[] = {{"dumb", ""}, {"xterm-256color", modes}, {nullptr, modes}};
+  const char* before = std::getenv("TERM");
+  const std::optional<std::string> saved = before ? std::optional<std::string>(before) : std::nullopt;
+  for (const Case& c : cases) {
+    if (c.term)
+      ::setenv("TERM", c.term, 1);
+    else
+      ::unsetenv("TERM");
+    const std::string written = Capture([] {
+      Guard::AltScreen alt;
+      Guard::HiddenCursor hidden;
+      Guard::Mouse mouse(Guard::MouseTracking::Clicks);
+    });
+    EXPECT_EQ(Escape(written), Escape(c.bytes)) << (c.term ? c.term : "unset");
+  }
+  if (saved)
+    ::setenv("TERM", saved->c_str(), 1);
+  else
+    ::unsetenv("TERM");
 }
 
 TEST(Guards, EveryWayOutPutsTheModesBackInReverseOrder) {

@@ -156,6 +156,11 @@ bool WatchResume() noexcept {
 
 bool Resumed() noexcept { return watchingResume && Taken(resumes, resumesTaken); }
 
+bool TerminalTakesModes() noexcept {
+  const char* term = std::getenv("TERM");
+  return term == nullptr || std::string_view(term) != "dumb";
+}
+
 // ---- Colour level ----------------------------------------------------------
 
 namespace {

@@ -120,6 +120,8 @@ detail::SequenceMode ForTracking(MouseTracking tracking) noexcept {
 }  // namespace
 
 detail::SequenceSwitch::SequenceSwitch(SequenceMode which) noexcept {
+  // A dumb terminal would show the sequences as text, and has none of the modes.
+  if (!console::TerminalTakesModes()) return;
   const OnOff& s = kSequences[static_cast<std::size_t>(which)];
   mode_.Switch(s.on, s.off, s.family);
 }

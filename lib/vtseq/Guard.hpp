@@ -20,7 +20,10 @@
 // same way writes nothing. Mouse levels nest too: an inner Mouse guard ends
 // back at the level of the one outside it. A child made by fork() that
 // leaves a guard's scope writes and sets nothing: the terminal stays its
-// parent's. The guards cannot be copied or moved.
+// parent's. On a terminal that takes none of these modes (TERM=dumb, see
+// console::TerminalTakesModes) the guards of sequences write nothing at all;
+// RawMode still switches the attributes. The guards cannot be copied or
+// moved.
 #pragma once
 
 #include <vtseq/config.hpp>

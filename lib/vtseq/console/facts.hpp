@@ -73,6 +73,13 @@ VTSEQ_EXPORT bool WatchResume() noexcept;
 // WatchResume), however many times. Empties SizeChangeFd.
 VTSEQ_EXPORT bool Resumed() noexcept;
 
+// Whether the terminal takes the private modes the guards switch (the
+// alternate screen, a hidden cursor, mouse reporting, bracketed paste, focus
+// events, application keys): false when TERM is "dumb", a terminal that says
+// it understands no control sequence, true otherwise (also when TERM is unset:
+// nothing says the terminal cannot). Read from the environment at each call.
+VTSEQ_EXPORT bool TerminalTakesModes() noexcept;
+
 // The colour a program may use. The dialect operations write exactly what
 // they are asked for whatever the level is: the level is for the program,
 // to choose between Ansi::FGRGB, Ansi::FG256, the 16 named colours or none.
