@@ -1,7 +1,7 @@
-// The console is for one thread at a time: a debug build stops when a second
-// thread calls it while another thread is inside a console call, and lets
-// threads take turns. Built without NDEBUG whatever the build type, since
-// the check is in the inline writers.
+// The console is for one thread at a time: a program built with
+// VTSEQ_THREAD_CHECK stops when a second thread calls it while another
+// thread is inside a console call, and lets threads take turns. The check is
+// in the inline writers, so this file alone is built with it.
 #include <gtest/gtest.h>
 #include <vtseq/VT100.hpp>
 #include <vtseq/console.hpp>

@@ -12,13 +12,21 @@
 // dropped, so that nothing is ever written twice; the demo frame reports it.
 //
 // One thread: the console keeps one buffer and no lock, so a program calls
-// it from one thread at a time (see the README on threads). Debug builds stop
-// with a message when a second thread writes while another is in a console
-// call.
+// it from one thread at a time (see docs/console.md on threads). Compiled
+// with VTSEQ_THREAD_CHECK defined to 1 (-DVTSEQ_THREAD_CHECK=1, or the
+// library configured with -DVTSEQ_THREAD_CHECK=ON, which passes it on to
+// every program that links it), the console stops with a message when a
+// second thread writes while another is in a console call. It is off
+// otherwise, whatever NDEBUG says: it costs several times what the output
+// itself costs.
 #pragma once
 
 #include <vtseq/config.hpp>
 #if __cplusplus >= 202002L  // else <vtseq/config.hpp> said that vtseq needs C++20
+
+#ifndef VTSEQ_THREAD_CHECK
+#define VTSEQ_THREAD_CHECK 0
+#endif
 
 #include <array>
 #include <cassert>
@@ -55,15 +63,15 @@ VTSEQ_EXPORT void FlushSlow() noexcept;
 VTSEQ_EXPORT void WriteStringSlow(const char* text, std::size_t length) noexcept;
 VTSEQ_EXPORT void WritePadded(std::uint32_t magnitude, bool negative, std::uint32_t width) noexcept;
 
-// The one-thread rule, checked in debug builds: every writer holds a
-// CallCheck while it runs, and a thread that enters while another thread is
-// inside stops the program with a message on standard error. The same
-// thread may enter again: a nested call is never taken for a second thread.
-// Release builds leave it empty.
+// The one-thread rule, checked when asked for (VTSEQ_THREAD_CHECK, below):
+// every writer holds a CallCheck while it runs, and a thread that enters
+// while another thread is inside stops the program with a message on
+// standard error. The same thread may enter again: a nested call is never
+// taken for a second thread. Otherwise it is empty.
 VTSEQ_EXPORT void EnterCall() noexcept;
 VTSEQ_EXPORT void LeaveCall() noexcept;
 struct CallCheck {
-#ifndef NDEBUG
+#if VTSEQ_THREAD_CHECK
   CallCheck() noexcept { EnterCall(); }
   ~CallCheck() { LeaveCall(); }
   CallCheck(const CallCheck&) = delete;
