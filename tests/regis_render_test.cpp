@@ -26,8 +26,8 @@ std::string Dcs(std::string_view commands) { return "\x1bP1p" + std::string(comm
 R::Picture Draw(std::string_view commands, R::Stats* stats = nullptr, const R::Options& options = {}) {
   R::Interpreter interpreter(options);
   interpreter.Feed(Dcs(commands));
-  if (stats) *stats = interpreter.stats();
-  return interpreter.picture();
+  if (stats) *stats = interpreter.Stats();
+  return interpreter.Picture();
 }
 
 bool Lit(const R::Picture& p, int x, int y) { return p.At(x, y) != 0; }
@@ -464,7 +464,7 @@ TEST(RegisRender, MacrographsDrawWhereTheyAreCalled) {
 TEST(RegisRender, DeviceControlString) {
   R::Interpreter outside;
   outside.Feed("P[10,10]V[20,20]");  // no DCS: text, not ReGIS
-  EXPECT_TRUE(LitBox(outside.picture()).empty());
+  EXPECT_TRUE(LitBox(outside.Picture()).empty());
 
   const struct {
     const char* name;
@@ -489,7 +489,7 @@ TEST(RegisRender, DeviceControlString) {
   for (const auto& row : rows) {
     R::Interpreter interpreter;
     interpreter.Feed(row.bytes);
-    EXPECT_EQ(Lit(interpreter.picture(), 15, 15), row.lit) << row.name;
+    EXPECT_EQ(Lit(interpreter.Picture(), 15, 15), row.lit) << row.name;
   }
 }
 
@@ -512,7 +512,7 @@ TEST(RegisRender, UnknownInputIsSkippedAndCounted) {
   for (const char* bytes : {"V[10,10", "W(I(", "T'abc", "@:A V[1,1]", "F(V[1,1][2,2]", "C(B)[1,1][2,2]"}) {
     R::Interpreter interpreter;
     interpreter.Feed(std::string("\x1bP1p") + bytes + "\x1b\\\x1bP1pP[10,10]V[20,20]\x1b\\");
-    EXPECT_TRUE(Lit(interpreter.picture(), 15, 15)) << bytes;
+    EXPECT_TRUE(Lit(interpreter.Picture(), 15, 15)) << bytes;
   }
 }
 
@@ -521,8 +521,8 @@ TEST(RegisRender, WorkLimitStopsDrawing) {
   options.workLimit = 1000;
   R::Interpreter interpreter(options);
   interpreter.Feed(Dcs("S(E)P[0,0]V[799,0]"));
-  EXPECT_TRUE(interpreter.stats().workExhausted);
-  EXPECT_TRUE(LitBox(interpreter.picture()).empty());
+  EXPECT_TRUE(interpreter.Stats().workExhausted);
+  EXPECT_TRUE(LitBox(interpreter.Picture()).empty());
 }
 
 // The demos, at the points their scripts name.
@@ -531,8 +531,8 @@ R::Picture Demo(const std::string& name) {
   EXPECT_EQ(run.status, 0) << name;
   R::Interpreter interpreter;
   interpreter.Feed(run.Out());
-  EXPECT_EQ(interpreter.stats().skipped, 0u) << name;
-  return interpreter.picture();
+  EXPECT_EQ(interpreter.Stats().skipped, 0u) << name;
+  return interpreter.Picture();
 }
 
 TEST(RegisRenderDemo, House) {

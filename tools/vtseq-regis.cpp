@@ -216,7 +216,7 @@ int main(int argc, char** argv) {
   interpreter.Feed(data);
 
   if (stats) {
-    const Render::Stats& s = interpreter.stats();
+    const Render::Stats& s = interpreter.Stats();
     std::fprintf(stderr, "commands %zu, skipped %zu, ignored %zu, macrograph calls refused %zu%s\n", s.commands,
                  s.skipped, s.ignored, s.macroRefused, s.workExhausted ? ", drawing stopped at the work limit" : "");
   }
@@ -228,10 +228,10 @@ int main(int argc, char** argv) {
   const void* bytes;
   std::size_t size;
   if (format == Format::kSvg) {
-    svg = Render::EncodeSvg(interpreter.picture());
+    svg = Render::EncodeSvg(interpreter.Picture());
     bytes = svg.data(), size = svg.size();
   } else {
-    png = Render::EncodePng(interpreter.picture());
+    png = Render::EncodePng(interpreter.Picture());
     bytes = png.data(), size = png.size();
   }
   if (output == "-") {

@@ -157,8 +157,10 @@ class VTSEQ_EXPORT Interpreter {
 
   void Feed(std::string_view bytes);
 
-  const Picture& picture() const;
-  const Stats& stats() const;
+  /// The picture drawn so far.
+  const RegisRender::Picture& Picture() const;
+  /// What was read, skipped and refused so far.
+  const RegisRender::Stats& Stats() const;
 
  private:
   struct State;

@@ -36,8 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     interpreter.Feed(all.substr(from, to - from));
   }
 
-  FUZZ_CHECK(interpreter.picture().pixels.size() == std::size_t{R::kWidth} * R::kHeight, "picture resized");
-  const R::Stats& stats = interpreter.stats();
+  FUZZ_CHECK(interpreter.Picture().pixels.size() == std::size_t{R::kWidth} * R::kHeight, "picture resized");
+  const R::Stats& stats = interpreter.Stats();
   FUZZ_CHECK(stats.commands <= stream.size() + options.expansionLimit,
              "more commands than bytes read: " + std::to_string(stats.commands));
   return 0;

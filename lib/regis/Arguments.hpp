@@ -1,0 +1,45 @@
+// The ReGIS interpreter's argument and option readers (internal): numbers,
+// bracketed positions, option groups, colours and registers, and the
+// skipping of what a command does not understand.
+#pragma once
+
+#include <optional>
+
+#include "Context.hpp"
+
+namespace vtseq::RegisRender::detail {
+
+// A decimal number with an optional sign, fraction and exponent. Returns
+// false when there is none (the reader has not moved then).
+bool Number(Reader& in, double& value, bool* signedValue = nullptr);
+int Integer(Reader& in, int fallback);
+
+// [x,y] after its opening bracket has been read.
+Coords Bracket(Context& cx);
+
+// The next letter of an option group whose opening parenthesis has been
+// read, consumed; false at the closing parenthesis (consumed too) or where
+// the command ends. A quoted string in the group is skipped.
+bool NextInGroup(Context& cx, int& c);
+// The next argument of a command, consumed; false at the next command
+// letter, at ; and, inside a fill, at the fill's closing parenthesis.
+bool NextArgument(Context& cx, int& c, bool inFill);
+
+// The rest of a quoted string whose opening quote has been read.
+void SkipString(Reader& in, int quote);
+// The rest of a group whose opening parenthesis has been read.
+void SkipGroup(Reader& in);
+// Whatever follows an option letter that is not understood: a number, a
+// bracket, a group or a string.
+void SkipOptionArgument(Context& cx);
+// The arguments of a command that is not understood, up to the next command
+// letter.
+void SkipArguments(Context& cx, bool inFill);
+
+// A colour in parentheses, after the opening one: a letter, RGB
+// percentages, HLS, or a lightness alone.
+std::optional<Rgb> ColourSpec(Context& cx);
+// I n or I(colour): a register, the nearest one for a colour.
+std::optional<int> Register(Context& cx);
+
+}  // namespace vtseq::RegisRender::detail
