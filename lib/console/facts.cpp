@@ -56,48 +56,28 @@ TerminalSize GetTerminalSize() noexcept {
 
 // ---- Size changes and continues -------------------------------------------
 
+// The handlers (signal.cpp) count and write a byte to the pipe, whose read
+// end the reader waits on; non-blocking both ends, so that a handler never
+// waits and a reader empties it.
+std::atomic<std::uint32_t> detail::sizeChanges{0};
+std::atomic<std::uint32_t> detail::resumes{0};
+static_assert(std::atomic<std::uint32_t>::is_always_lock_free, "the signal handlers count without a lock");
+int detail::wakePipe[2] = {-1, -1};
+struct sigaction detail::previousWinch {};
+struct sigaction detail::previousCont {};
+
 namespace {
 
-std::atomic<std::uint32_t> sizeChanges{0};
-std::atomic<std::uint32_t> resumes{0};
-static_assert(std::atomic<std::uint32_t>::is_always_lock_free, "the signal handlers count without a lock");
 std::uint32_t sizeChangesTaken = 0;
 std::uint32_t resumesTaken = 0;
-
-// Read end and write end of the pipe both handlers make readable;
-// non-blocking both, so that a handler never waits and a reader empties it.
-int wakePipe[2] = {-1, -1};
-struct sigaction previousWinch {};
-struct sigaction previousCont {};
 bool watchingSize = false;
 bool watchingResume = false;
 
-void Chain(const struct sigaction& previous, int sig, siginfo_t* info, void* context) noexcept {
-  if (previous.sa_flags & SA_SIGINFO) {
-    if (previous.sa_sigaction != nullptr) previous.sa_sigaction(sig, info, context);
-  } else if (previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN) {
-    previous.sa_handler(sig);
-  }
-}
-
-void Count(std::atomic<std::uint32_t>& counter) noexcept {
-  const int savedErrno = errno;
-  counter.fetch_add(1, std::memory_order_release);
-  const char byte = 'w';
-  // A full pipe already says that something waits.
-  [[maybe_unused]] const ssize_t n = ::write(wakePipe[1], &byte, 1);
-  errno = savedErrno;
-}
-
-extern "C" void OnSizeChange(int sig, siginfo_t* info, void* context) {
-  Count(sizeChanges);
-  Chain(previousWinch, sig, info, context);
-}
-
-extern "C" void OnContinue(int sig, siginfo_t* info, void* context) {
-  Count(resumes);
-  Chain(previousCont, sig, info, context);
-}
+using detail::previousCont;
+using detail::previousWinch;
+using detail::resumes;
+using detail::sizeChanges;
+using detail::wakePipe;
 
 bool OpenWakePipe() noexcept {
   if (wakePipe[0] >= 0) return true;
@@ -114,7 +94,7 @@ bool OpenWakePipe() noexcept {
   return false;
 }
 
-bool Watch(int sig, void (*handler)(int, siginfo_t*, void*), struct sigaction& previous) noexcept {
+bool Watch(int sig, void (*handler)(int, siginfo_t*, void*) noexcept, struct sigaction& previous) noexcept {
   if (!OpenWakePipe()) return false;
   struct sigaction action {};
   action.sa_sigaction = handler;
@@ -139,7 +119,7 @@ bool Taken(const std::atomic<std::uint32_t>& counter, std::uint32_t& taken) noex
 }  // namespace
 
 bool WatchSize() noexcept {
-  if (!watchingSize) watchingSize = Watch(SIGWINCH, OnSizeChange, previousWinch);
+  if (!watchingSize) watchingSize = Watch(SIGWINCH, detail::OnSizeChange, previousWinch);
   return watchingSize;
 }
 
@@ -150,7 +130,7 @@ int SizeChangeFd() noexcept { return watchingSize || watchingResume ? wakePipe[0
 std::uint32_t SizeChanges() noexcept { return sizeChanges.load(std::memory_order_acquire); }
 
 bool WatchResume() noexcept {
-  if (!watchingResume) watchingResume = Watch(SIGCONT, OnContinue, previousCont);
+  if (!watchingResume) watchingResume = Watch(SIGCONT, detail::OnContinue, previousCont);
   return watchingResume;
 }
 

@@ -5,8 +5,11 @@
 
 #include <poll.h>
 
+#include <atomic>
+#include <csignal>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 
 namespace vtseq::console::detail {
 
@@ -17,12 +20,6 @@ inline constexpr std::size_t kBufferedLimit = kBufferSize - kSlack;
 // and waiting (poll) while a non-blocking fd is full. Returns 0 or the errno
 // of the failure.
 int WriteAll(int fd, const char* data, std::size_t size) noexcept;
-
-// For the signal handlers: writes data where the console's output goes, past
-// the buffer (what is buffered stays as it is), taking only what the
-// descriptor takes at once. Async-signal-safe unless output goes to a sink
-// that is not.
-void WriteNow(const char* data, std::size_t size) noexcept;
 
 // Runs fn with its output going into [into, into + capacity) instead of out;
 // the output pending before stays pending. Returns how many bytes fn wrote;
@@ -48,4 +45,54 @@ extern int inputFd;
 // pacer's, after which what is ready then is the answer.
 int PollFor(pollfd* fds, nfds_t count, int timeoutMs) noexcept;
 
+// ---- Shared with the signal handlers (signal.cpp) -----------------------------
+
+// Where output goes: a change fills the slot not in use and then switches the
+// index, so that a handler sees either the old target or the new one whole,
+// never half of each.
+struct Target {
+  int fd;
+  Sink sink;
+  void* context;
+};
+extern Target targets[2];
+extern volatile std::sig_atomic_t activeTarget;
+
+// The registry, oldest first (restore.cpp).
+extern Restore* oldest;
+extern Restore* newest;
+
+// The signals whose default action ends the process (all but SIGKILL, which
+// cannot be caught), then Ctrl-Z's stop; the dispositions found when the
+// handlers were installed, and which of them are installed.
+inline constexpr int kHandledSignals[] = {SIGHUP,  SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT, SIGBUS,
+                                          SIGFPE,  SIGUSR1, SIGSEGV,   SIGUSR2, SIGPIPE, SIGALRM, SIGTERM,
+                                          SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSYS,  SIGPOLL, SIGTSTP};
+inline constexpr std::size_t kSignalCount = std::size(kHandledSignals);
+extern struct sigaction previousActions[kSignalCount];
+extern bool installed[kSignalCount];
+
+// The handler of every signal above.
+void OnEndingSignal(int sig, siginfo_t* info, void* context) noexcept;
+
+// The size and continue watchers (facts.cpp): the counts, the pipe whose
+// read end wakes the reader, the dispositions they replaced, and their
+// handlers.
+extern std::atomic<std::uint32_t> sizeChanges;
+extern std::atomic<std::uint32_t> resumes;
+extern int wakePipe[2];
+extern struct sigaction previousWinch;
+extern struct sigaction previousCont;
+void OnSizeChange(int sig, siginfo_t* info, void* context) noexcept;
+void OnContinue(int sig, siginfo_t* info, void* context) noexcept;
+
 }  // namespace vtseq::console::detail
+
+namespace vtseq::console {
+
+// The saved attributes of a raw-mode switch, which the handlers apply.
+struct RegistryAccess {
+  static Termios& Saved(RawModeSwitch& s) noexcept { return s.savedTerm_; }
+};
+
+}  // namespace vtseq::console

@@ -19,21 +19,13 @@ namespace detail {
 alignas(64) char buffer[kBufferSize];
 constinit Output out{0, kBufferSize - kSlack};
 
+Target targets[2] = {{1, nullptr, nullptr}, {1, nullptr, nullptr}};
+volatile std::sig_atomic_t activeTarget = 0;
+
 namespace {
 
 int writeError = 0;
 
-// Where output goes. A change fills the slot not in use and then switches
-// the index, so that a signal handler that writes past the buffer (the
-// interrupt undo, a mode put back) sees either the old target or the new one
-// whole, never half of each.
-struct Target {
-  int fd;
-  Sink sink;
-  void* context;
-};
-Target targets[2] = {{1, nullptr, nullptr}, {1, nullptr, nullptr}};
-volatile std::sig_atomic_t activeTarget = 0;
 // The current target failed: its output is dropped until the target changes.
 bool targetFailed = false;
 
@@ -98,17 +90,15 @@ void TakeCaptured() noexcept {
 
 // Goes on with a write(2) of [data, data + size) to fd that returned n:
 // past partial writes, again after EINTR, and, while fd takes nothing (a
-// descriptor left non-blocking by someone else, or made so by WriteNow),
-// after waiting until it takes more when wait is set, else not: then it
-// stops with EAGAIN. Returns 0 or the errno of the failure.
-int FinishWrite(int fd, const char* data, std::size_t size, ssize_t n, bool wait) noexcept {
+// descriptor left non-blocking by someone else), after waiting until it
+// takes more. Returns 0 or the errno of the failure.
+int FinishWrite(int fd, const char* data, std::size_t size, ssize_t n) noexcept {
   for (;;) {
     if (n > 0) {
       data += n;
       size -= static_cast<std::size_t>(n);
       if (size == 0) return 0;
     } else if (n == 0 || errno == EAGAIN || errno == EWOULDBLOCK) {
-      if (!wait) return EAGAIN;
       pollfd p{fd, POLLOUT, 0};
       if (::poll(&p, 1, -1) < 0 && errno != EINTR) return errno;
     } else if (errno != EINTR) {
@@ -120,7 +110,7 @@ int FinishWrite(int fd, const char* data, std::size_t size, ssize_t n, bool wait
 
 // The rest of a flush whose first write(2) did not take the whole buffer.
 [[gnu::noinline]] void FinishFlush(std::size_t size, ssize_t n) noexcept {
-  if (const int error = FinishWrite(route.fd, buffer, size, n, true); error != 0) Failed(error);
+  if (const int error = FinishWrite(route.fd, buffer, size, n); error != 0) Failed(error);
 }
 
 // A flush while capturing, after a failure, or to a descriptor below 0.
@@ -135,31 +125,12 @@ int FinishWrite(int fd, const char* data, std::size_t size, ssize_t n, bool wait
   if (const int error = WriteAll(targets[activeTarget].fd, buffer, size); error != 0) Failed(error);
 }
 
-// Sends data to where output goes now, past the buffer. With wait, all of
-// it, as a flush does; without, only what a descriptor takes at once: it is
-// made non-blocking for the moment, so that a terminal whose output is held
-// takes what it can and the caller (a signal handler) goes on.
-int SendPast(const char* data, std::size_t size, bool wait) noexcept {
-  if (size == 0) return 0;
-  const Target t = targets[activeTarget];
-  if (t.sink != nullptr) return t.sink(t.context, data, size);
-  if (wait) return WriteAll(t.fd, data, size);
-  const int flags = ::fcntl(t.fd, F_GETFL);
-  const bool block = flags >= 0 && (flags & O_NONBLOCK) == 0;
-  if (block) ::fcntl(t.fd, F_SETFL, flags | O_NONBLOCK);
-  const int error = FinishWrite(t.fd, data, size, ::write(t.fd, data, size), false);
-  if (block) ::fcntl(t.fd, F_SETFL, flags);
-  return error;
-}
-
 }  // namespace
 
 int WriteAll(int fd, const char* data, std::size_t size) noexcept {
   if (size == 0) return 0;
-  return FinishWrite(fd, data, size, ::write(fd, data, size), true);
+  return FinishWrite(fd, data, size, ::write(fd, data, size));
 }
-
-void WriteNow(const char* data, std::size_t size) noexcept { SendPast(data, size, false); }
 
 std::size_t Capture(void (*fn)(), char* into, std::size_t capacity) noexcept {
   // Room for what fn writes after the pending output, so that a flush while
@@ -275,8 +246,6 @@ int OutputFd() noexcept {
   return t.sink != nullptr ? -1 : t.fd;
 }
 
-int SendNow(const char* data, std::size_t size) noexcept { return detail::SendPast(data, size, true); }
-
 // ---- The one-thread check ----------------------------------------------------
 
 namespace detail {
@@ -284,11 +253,12 @@ namespace detail {
 namespace {
 
 // The thread inside a console call (the address of its own marker), and how
-// deep it is in. The depth is counted before the owner is claimed, so that a
-// signal handler entering in between finds its thread's depth above zero and
-// leaves the claim in place.
+// deep it is in: a writer that calls another on the same thread is still
+// one call. The console's own signal handlers enter no console call (they
+// write past the buffer, signal.cpp); a program's handler that does is
+// taken for its thread, whose depth is counted before the owner is claimed.
 std::atomic<const void*> owner{nullptr};
-static_assert(std::atomic<const void*>::is_always_lock_free, "the check runs in signal handlers too");
+static_assert(std::atomic<const void*>::is_always_lock_free, "the check may run in a program's signal handler");
 thread_local unsigned depth = 0;
 thread_local const char self = 0;
 

@@ -1,11 +1,12 @@
-// The registry of what a program switched on the terminal, the signal
-// handlers that put it back, and the restore at program exit.
+// The registry of what a program switched on the terminal, the installing of
+// the signal handlers that put it back (which are in signal.cpp), and the
+// restore at program exit.
 //
 // The registry is a list of entries, linked through the objects that
 // switched (so there is no limit and nothing to allocate), oldest first. The
-// program changes it with the handled signals blocked; the handlers only read
-// it, and only call what is async-signal-safe: write(2) of bytes kept in the
-// entries, tcsetattr, tcflush, sigaction.
+// program changes it, and the dispositions the handlers read, with the
+// handled signals blocked (Quiet), so that a handler never sees them half
+// done.
 #include "internal.hpp"
 
 #include <termios.h>
@@ -22,25 +23,28 @@ namespace vtseq::console {
 
 using detail::Restore;
 
-struct RegistryAccess {
-  static Termios& Saved(RawModeSwitch& s) noexcept { return s.savedTerm_; }
-  static int When(const RawModeSwitch& s) noexcept { return s.flushFlag_; }
-};
+}  // namespace vtseq::console
 
-namespace {
-
-// The signals whose default action ends the process (all but SIGKILL, which
-// cannot be caught), then Ctrl-Z's stop.
-constexpr int kHandledSignals[] = {SIGHUP,  SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT, SIGBUS,
-                                   SIGFPE,  SIGUSR1, SIGSEGV,   SIGUSR2, SIGPIPE, SIGALRM, SIGTERM,
-                                   SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSYS,  SIGPOLL, SIGTSTP};
-constexpr std::size_t kSignalCount = std::size(kHandledSignals);
+namespace vtseq::console::detail {
 
 Restore* oldest = nullptr;
 Restore* newest = nullptr;
-
 struct sigaction previousActions[kSignalCount];
 bool installed[kSignalCount];
+
+}  // namespace vtseq::console::detail
+
+namespace vtseq::console {
+
+using detail::installed;
+using detail::kHandledSignals;
+using detail::kSignalCount;
+using detail::newest;
+using detail::oldest;
+using detail::previousActions;
+
+namespace {
+
 bool handlersInstalled = false;
 
 sigset_t HandledSet() noexcept {
@@ -88,97 +92,11 @@ bool AnyOwned(int self) noexcept {
   return false;
 }
 
-// ---- In the signal handlers ----------------------------------------------
-
-// Puts back everything this process switched, the last switched first:
-// each entry's bytes, and the saved attributes of each raw-mode switch at
-// once (not after the output drains: a terminal whose output is held must not
-// keep a handler waiting). So the attributes saved first, the terminal as the
-// program found it, are applied last. True when attributes were applied.
-bool PutBackFromSignal(int self) noexcept {
-  bool attributes = false;
-  for (Restore* e = newest; e != nullptr; e = e->older) {
-    if (e->owner != self) continue;
-    if (e->offLength != 0 && !e->silent) detail::WriteNow(e->off, e->offLength);
-    if (e->raw != nullptr) {
-      ::tcsetattr(detail::inputFd, TCSANOW, &RegistryAccess::Saved(*e->raw));
-      attributes = true;
-    }
-  }
-  return attributes;
-}
-
-// After a stop: everything switched on again, the first switched first.
-void SwitchAgainFromSignal(int self) noexcept {
-  for (Restore* e = oldest; e != nullptr; e = e->newer) {
-    if (e->owner == self && e->onLength != 0 && !e->silent) detail::WriteNow(e->on, e->onLength);
-  }
-}
-
-std::size_t SignalIndex(int sig) noexcept {
-  std::size_t i = 0;
-  while (i < kSignalCount && kHandledSignals[i] != sig) ++i;
-  return i;
-}
-
-bool IsHandler(const struct sigaction& a) noexcept {
-  if ((a.sa_flags & SA_SIGINFO) != 0) return a.sa_sigaction != nullptr;
-  return a.sa_handler != SIG_DFL && a.sa_handler != SIG_IGN;
-}
-
-extern "C" void OnSignal(int sig, siginfo_t* info, void* context);
-
-// Ctrl-Z: the terminal as found while stopped, switched again on continue.
-void Stop(int sig, std::size_t i) noexcept {
-  const int self = static_cast<int>(::getpid());
-  Termios switched{};
-  const bool haveSwitched = ::tcgetattr(detail::inputFd, &switched) == 0;
-  const bool attributes = PutBackFromSignal(self);
-  struct sigaction ours {};
-  ::sigaction(sig, &previousActions[i], &ours);
-  sigset_t stop;
-  sigemptyset(&stop);
-  sigaddset(&stop, sig);
-  ::sigprocmask(SIG_UNBLOCK, &stop, nullptr);
-  ::raise(sig);  // the program stops here, and goes on when continued
-  ::sigprocmask(SIG_BLOCK, &stop, nullptr);
-  ::sigaction(sig, &ours, nullptr);
-  if (attributes && haveSwitched) ::tcsetattr(detail::inputFd, TCSANOW, &switched);
-  SwitchAgainFromSignal(self);
-}
-
-extern "C" void OnSignal(int sig, siginfo_t* info, void* context) {
-  const int savedErrno = errno;
-  const std::size_t i = SignalIndex(sig);
-  if (i == kSignalCount) return;
-  const struct sigaction& previous = previousActions[i];
-  if (IsHandler(previous)) {
-    // The program handles this signal itself and may well go on: the
-    // terminal stays as it is, and the program's handler runs.
-    if ((previous.sa_flags & SA_SIGINFO) != 0) {
-      previous.sa_sigaction(sig, info, context);
-    } else {
-      previous.sa_handler(sig);
-    }
-  } else if (sig == SIGTSTP) {
-    Stop(sig, i);
-  } else {
-    // The default action ends the process: put the terminal back, drop the
-    // input not read (such as the rest of a reply), and let the signal take
-    // its course. It is blocked while this handler runs and delivered with
-    // the default action as soon as it returns (a fault that would come
-    // again on return comes with the default action too).
-    if (PutBackFromSignal(static_cast<int>(::getpid()))) ::tcflush(detail::inputFd, TCIFLUSH);
-    ::sigaction(sig, &previous, nullptr);
-    installed[i] = false;
-    ::raise(sig);
-  }
-  errno = savedErrno;
-}
-
 // ---- Handlers in place while something is switched -----------------------
 
-bool Ours(const struct sigaction& a) noexcept { return (a.sa_flags & SA_SIGINFO) != 0 && a.sa_sigaction == OnSignal; }
+bool Ours(const struct sigaction& a) noexcept {
+  return (a.sa_flags & SA_SIGINFO) != 0 && a.sa_sigaction == detail::OnEndingSignal;
+}
 
 // The handlers are in place while this process has something in the
 // registry, and the program's own dispositions are back otherwise. One the
@@ -202,7 +120,7 @@ void UpdateHandlers() noexcept {
     // A signal the program ignores stays ignored (a background job's SIGINT).
     if ((previous.sa_flags & SA_SIGINFO) == 0 && previous.sa_handler == SIG_IGN) continue;
     struct sigaction action {};
-    action.sa_sigaction = OnSignal;
+    action.sa_sigaction = detail::OnEndingSignal;
     // Calls the signal interrupts are restarted or not as the program chose.
     action.sa_flags = SA_SIGINFO | SA_ONSTACK | (previous.sa_flags & SA_RESTART);
     action.sa_mask = HandledSet();

@@ -308,10 +308,18 @@ VTSEQ_EXPORT bool UseControllingTerminal() noexcept;
 // A sink takes the console's output in place of a descriptor: at each flush
 // point it is called once with the bytes waiting (at most the 64 KiB of the
 // buffer) and the context given with it. It returns 0, or an errno value
-// for a failure, which counts as a failed write (WriteError). It is called
-// only from console calls, and from the signal handler that writes a
-// program's interrupt undo (SetInterruptUndo): a sink used with an undo
-// must be async-signal-safe.
+// for a failure, which counts as a failed write (WriteError).
+//
+// It is also called from signal handlers. While anything is switched (a
+// guard, a console::ModeSwitch, a raw-mode switch with its modes, an
+// interrupt undo), the console's handlers hand the sink, past the buffer,
+// the bytes that put each mode back when a signal ends the program, and
+// those that put them back and on again around Ctrl-Z; that can happen at
+// any point of the program, also while the sink itself is running. A sink
+// in use then must be async-signal-safe and reentrant: call only
+// async-signal-safe functions (write(2), not printf, malloc or a lock),
+// touch only data it may see half changed, leave errno as it found it, and
+// not throw. What it returns there is not looked at.
 using Sink = int (*)(void* context, const char* data, std::size_t size) noexcept;
 
 // Output goes to sink from now on; nullptr goes back to standard output.
@@ -324,7 +332,8 @@ VTSEQ_EXPORT int OutputFd() noexcept;
 // there stays, for the next flush), and returns 0 or the errno of the
 // failure, which WriteError does not keep. Async-signal-safe while the
 // output is a descriptor, so a signal handler can put a terminal mode back
-// with it; with a sink as safe as the sink.
+// with it (a descriptor that takes nothing is waited on: poll); with a sink
+// as safe as the sink.
 VTSEQ_EXPORT int SendNow(const char* data, std::size_t size) noexcept;
 
 // The second text writer. It writes to the same target through the same
