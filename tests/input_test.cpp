@@ -18,7 +18,17 @@
 namespace vtseq::test {
 namespace {
 
-enum Setup : unsigned { kAnsi = 0, kVT52 = 1, kPositionPending = 2, kUtf8Mouse = 4, kStrings = 8, kOscOnly = 16 };
+enum Setup : unsigned {
+  kAnsi = 0,
+  kVT52 = 1,
+  kPositionPending = 2,
+  kUtf8Mouse = 4,
+  kStrings = 8,
+  kOscOnly = 16,
+  kMetaUtf8 = 32,
+  kMetaBytes = 64,
+  kSt = 128,
+};
 
 struct Row {
   const char* bytes;  // in the byte notation of bytes.hpp
@@ -31,6 +41,10 @@ void Apply(Input::Decoder& d, unsigned setup) {
   d.SetPositionRequestPending(setup & kPositionPending);
   d.SetUtf8Mouse(setup & kUtf8Mouse);
   d.SetStringsAwaited((setup & kStrings) ? Input::kAllStrings : (setup & kOscOnly) ? Input::kOsc : 0);
+  d.SetMeta8((setup & kMetaUtf8)    ? Input::Decoder::Meta8::kUtf8
+             : (setup & kMetaBytes) ? Input::Decoder::Meta8::kBytes
+                                    : Input::Decoder::Meta8::kOff);
+  d.SetProfile((setup & kSt) ? Input::Decoder::Profile::kSt : Input::Decoder::Profile::kXterm);
 }
 
 std::ostream& operator<<(std::ostream& os, const Row& row) { return os << row.bytes; }
@@ -113,6 +127,8 @@ const Row kRows[] = {
   {"CSI 2 3 ~ CSI 2 4 ~ CSI 2 5 ~ CSI 2 6 ~ CSI 2 8 ~", {"F11", "F12", "F13", "F14", "F15"}},
   {"CSI 2 9 ~ CSI 3 1 ~ CSI 3 2 ~ CSI 3 3 ~ CSI 3 4 ~", {"F16", "F17", "F18", "F19", "F20"}},
   {"CSI 1 5 ; 2 ~ CSI 2 4 ; 6 ~", {"F5 Shift", "F12 Shift Ctrl"}},
+  {"CSI 4 2 ~ CSI 4 3 ; 5 ~ CSI 4 9 ~ CSI 5 6 ~", {"F21", "F22 Ctrl", "F28", "F35"}},
+  {"CSI 5 7 ~", {"Unknown \\e[57~"}},
   {"CSI [ A CSI [ B CSI [ C CSI [ D CSI [ E", {"F1", "F2", "F3", "F4", "F5"}},
   {"CSI 1 ; 2 R", {"F3 Shift"}},
   {"CSI 1 ; 2 R", {"CursorPosition 1;2"}, kPositionPending},
@@ -135,13 +151,38 @@ const Row kRows[] = {
   {"ESC a ESC ?", {"Char a Alt", "Char ? Alt"}, kVT52},
   {"ESC ESC A", {"Up Alt"}, kVT52},
   {"ESC / Z", {"Char / Alt", "Char Z"}},
+  {"ESC H ESC F ESC E", {"Home", "End", "Begin"}, kVT52},
+  {"ESC H ESC F", {"Char H Alt", "Char F Alt"}},
+  {"ESC ? j ESC ? k ESC ? o", {"KPMultiply", "KPPlus", "KPDivide"}, kVT52},
+  // xterm's modifyOtherKeys in VT52 mode
+  {"ESC 1 ; 2 A ESC 1 ; 5 P ESC 1 ; 3 H", {"Up Shift", "F1 Ctrl", "Home Alt"}, kVT52},
+  {"ESC ? 2 M ESC ? 5 p ESC ? 6 j", {"KPEnter Shift", "KP0 Ctrl", "KPMultiply Shift Ctrl"}, kVT52},
+  {"ESC ESC 1 ; 2 B", {"Down Shift Alt"}, kVT52},
+  {"ESC 1 ; 9 9 9 A", {"Unknown \\e1;999A"}, kVT52},
+  // ... and what was typed
+  {"ESC 1 a ESC 1 ; x ESC 1", {"Char 1 Alt", "Char a", "Char 1 Alt", "Char ;", "Char x", "Char 1 Alt"}, kVT52},
+  {"ESC ? 2 z ESC ? 2", {"Char ? Alt", "Char 2", "Char z", "Char ? Alt", "Char 2"}, kVT52},
+  {"ESC 1 ; 2 A", {"Char 1 Alt", "Char ;", "Char 2", "Char A"}},
   // CSI u and modifyOtherKeys
   {"CSI 9 7 ; 5 u", {"Char a Ctrl"}},
   {"CSI 1 0 ; 5 u", {"Enter Ctrl"}},
   {"CSI 1 3 ; 2 u CSI 9 ; 5 u CSI 2 7 u CSI 1 2 7 ; 3 u", {"Enter Shift", "Tab Ctrl", "Escape", "Backspace Alt"}},
   {"CSI 9 7 ; 5 : 3 u", {"Char a Ctrl release"}},
   {"CSI 9 7 ; 1 : 2 u", {"Char a repeat"}},
-  {"CSI 9 7 : 6 5 ; 2 u", {"Char a Shift"}},
+  {"CSI 9 7 : 6 5 ; 2 u", {"Char a Shift shifted A"}},
+  // kitty: alternate keys (shifted, base layout) and associated text
+  {"CSI 1 0 7 7 : : 1 0 0 ; 5 u", {"Char U+0435 Ctrl base d"}},
+  {"CSI 9 7 : 6 5 ; 2 ; 6 5 u", {"Char a Shift shifted A text A"}},
+  {"CSI 1 0 1 ; ; 1 0 1 : 7 6 9 u", {"Char e text e,U+0301"}},
+  {"CSI 9 7 ; 1 ; 5 5 2 9 6 u", {"Unknown \\e[97;1;55296u"}},
+  // kitty's functional keys
+  {"CSI 5 7 3 7 6 u CSI 5 7 3 9 8 u CSI 5 7 3 9 9 u CSI 5 7 4 2 5 u", {"F13", "F35", "KP0", "KPInsert"}},
+  {"CSI 5 7 4 1 4 ; 5 u CSI 5 7 4 0 9 u CSI 5 7 4 1 6 u CSI 5 7 4 2 7 u", {"KPEnter Ctrl", "KPPeriod", "KPComma", "KPBegin"}},
+  {"CSI 5 7 4 4 1 ; 2 u CSI 5 7 4 4 1 ; 1 : 3 u CSI 5 7 4 5 4 ; 1 : 2 u",
+   {"LeftShift Shift", "LeftShift release", "IsoLevel5Shift repeat"}},
+  {"CSI 5 7 4 2 8 u CSI 5 7 4 4 0 u CSI 5 7 3 5 8 u CSI 5 7 3 6 3 u", {"MediaPlay", "VolumeMute", "CapsLock", "Menu"}},
+  {"CSI 5 7 3 6 4 u CSI 5 7 3 4 4 u", {"F1", "Escape"}},
+  {"CSI 5 7 4 5 5 u", {"Char U+E06F"}},
   {"CSI 1 ; 5 : 3 A", {"Up Ctrl release"}},
   {"CSI 5 ; 1 : 2 ~", {"PageUp repeat"}},
   {"CSI 2 7 ; 5 ; 1 0 5 ~", {"Char i Ctrl"}},
@@ -155,10 +196,17 @@ const Row kRows[] = {
   {"CSI M @ ! ! CSI M C ! !", {"Mouse Left motion 1,1", "Mouse None motion 1,1"}},
   {"CSI M $ ! ! CSI M ( ! ! CSI M 0 ! !", {"Mouse Left press 1,1 Shift", "Mouse Left press 1,1 Alt",
                                           "Mouse Left press 1,1 Ctrl"}},
-  {"CSI M 0x20 0xFF NUL", {"Mouse Left press 223,224"}},
+  // xterm's X10 form past column or row 223: 0x00, out of range (0)
+  {"CSI M 0x20 0xFF NUL", {"Mouse Left press 223,0"}},
+  {"CSI M 0x20 NUL NUL", {"Mouse Left press 0,0"}},
   {"CSI M 0x20 0x20 ESC", {"Mouse Left press 256,251"}},
   {"CSI M 0x20 0xC4 0x80 !", {"Mouse Left press 224,1"}, kUtf8Mouse},
   {"CSI M 0x20 0xDF 0xBF 0xC2 0x80", {"Mouse Left press 2015,96"}, kUtf8Mouse},
+  // Mode 1005 asked for but ignored (st), or some buttons sent raw (kitty's
+  // 8 and 9): a byte that is no UTF-8 is the 8-bit form
+  {"CSI M 0x20 0xE0 !", {"Mouse Left press 192,1"}, kUtf8Mouse},
+  {"CSI M 0xA0 ! ! CSI M 0xA1 0xFF 0xFF", {"Mouse Button8 press 1,1", "Mouse Button9 press 223,223"}, kUtf8Mouse},
+  {"CSI M 0x20 ! NUL", {"Mouse Left press 1,0"}, kUtf8Mouse},
   // SGR mouse
   {"CSI < 0 ; 1 0 ; 2 0 M", {"Mouse Left press 10,20"}},
   {"CSI < 0 ; 1 0 ; 2 0 m", {"Mouse Left release 10,20"}},
@@ -221,6 +269,18 @@ const Row kRows[] = {
   {"ESC P x BEL", {"Char P Alt", "Char x", "Char g Ctrl"}, kStrings},
   {"ESC P x ESC P > | y ESC \\", {"Char P Alt", "Char x", "String P >|y"}, kStrings},
   {"0x90 x", {"Char U+FFFD", "Char x"}, kStrings},
+  // xterm's eight-bit Meta, when asked for: UTF-8 encoded, or raw bytes
+  {"0xC3 0xA1 0xC2 0x81 0xC2 0x9B 0xC3 0xBF", {"Char a Alt", "Char a Alt Ctrl", "Escape Alt", "Backspace Alt"},
+   kMetaUtf8},
+  {"0xE2 0x82 0xAC ESC 0xC3 0xA1", {"Char U+20AC", "Char a Alt"}, kMetaUtf8},
+  {"0xE1 0x81 0x9B 0xFF 0xC3 ESC 0xE1", {"Char a Alt", "Char a Alt Ctrl", "Escape Alt", "Backspace Alt", "Char C Alt",
+                                         "Char a Alt"}, kMetaBytes},
+  // st's own forms, under its profile; without it, xterm's reading
+  {"CSI 4 h CSI 4 l CSI L CSI P CSI 2 K CSI M", {"Insert", "Insert Shift", "Insert Ctrl", "Delete", "Delete Shift",
+                                                "Delete Ctrl"}, kSt},
+  {"CSI 2 J CSI K CSI J", {"Home Shift", "End Shift", "End Ctrl"}, kSt},
+  {"CSI 1 ; 2 P CSI 3 ~ CSI < 0 ; 1 ; 1 M CSI 1 ; 2 H", {"F1 Shift", "Delete", "Mouse Left press 1,1", "Home Shift"}, kSt},
+  {"CSI 4 h CSI P CSI 2 J CSI K", {"Unknown \\e[4h", "F1", "Unknown \\e[2J", "Unknown \\e[K"}},
   // Anything else, with its bytes
   {"CSI 9 9 X", {"Unknown \\e[99X"}},
   {"CSI 1 ; 2 ; 3 ; 4 A", {"Unknown \\e[1;2;3;4A"}},
@@ -466,8 +526,12 @@ TEST(Properties, BytesAreTheInputAndChunkingDoesNotMatter) {
           input += f;
       }
     }
-    const InputSetup setup{below(4) == 0, below(2) == 0, below(4) == 0,
-                           below(2) == 0 ? Input::kAllStrings : Input::Strings{0}};
+    const InputSetup setup{below(4) == 0,
+                           below(2) == 0,
+                           below(4) == 0,
+                           below(2) == 0 ? Input::kAllStrings : Input::Strings{0},
+                           static_cast<Input::Decoder::Meta8>(below(3)),
+                           below(4) == 0 ? Input::Decoder::Profile::kSt : Input::Decoder::Profile::kXterm};
     std::vector<std::size_t> flushes;
     for (std::size_t at = below(input.size() + 1); at < input.size() && below(2); at += 1 + below(input.size()))
       flushes.push_back(at);
@@ -476,7 +540,8 @@ TEST(Properties, BytesAreTheInputAndChunkingDoesNotMatter) {
     if (run % 3 == 0) sizes = {1};
     const std::string failed = CheckInputProperties(input, setup, flushes, sizes);
     ASSERT_EQ(failed, "") << "input " << Escape(input) << " vt52 " << setup.vt52 << " pending " << setup.positionPending
-                          << " utf8 mouse " << setup.utf8Mouse << " strings " << int{setup.strings};
+                          << " utf8 mouse " << setup.utf8Mouse << " strings " << int{setup.strings} << " meta "
+                          << int(setup.meta8) << " profile " << int(setup.profile);
   }
 }
 
@@ -520,13 +585,18 @@ TEST(Properties, SequencesReadWhereTheyLieAsFromTheBytesKept) {
       default:
         break;
     }
-    const InputSetup setup{below(4) == 0, below(2) == 0, below(4) == 0,
-                           below(2) == 0 ? Input::kAllStrings : Input::Strings{0}};
+    const InputSetup setup{below(4) == 0,
+                           below(2) == 0,
+                           below(4) == 0,
+                           below(2) == 0 ? Input::kAllStrings : Input::Strings{0},
+                           static_cast<Input::Decoder::Meta8>(below(3)),
+                           below(4) == 0 ? Input::Decoder::Profile::kSt : Input::Decoder::Profile::kXterm};
     std::vector<std::size_t> sizes{1};
     if (run % 2 != 0) sizes = {1 + below(5), 1 + below(9)};
     const std::string failed = CheckInputProperties(input, setup, {}, sizes);
     ASSERT_EQ(failed, "") << "input " << Escape(input) << " vt52 " << setup.vt52 << " pending " << setup.positionPending
-                          << " utf8 mouse " << setup.utf8Mouse << " strings " << int{setup.strings};
+                          << " utf8 mouse " << setup.utf8Mouse << " strings " << int{setup.strings} << " meta "
+                          << int(setup.meta8) << " profile " << int(setup.profile);
   }
 }
 

@@ -81,6 +81,22 @@ std::string InputFormsSection() {
     doc += "| " + std::to_string(t.number) + " | " + Code(vtseq::test::Tokens(bytes)) + " | " + KeyText(t.key, 0) +
            " | " + t.from + " |\n";
   }
+  doc +=
+      "\n### kitty's functional keys\n\n"
+      "`CSI code u`, with modifiers and event `CSI code ; m : e u`, kitty's alternate keys `CSI code : shifted :\n"
+      "base ; m u` and associated text `CSI code ; m ; text u` (code points split by `:`) as for every key report.\n\n"
+      "| code | Key |\n|---|---|\n";
+  for (const forms::KittyKey& k : forms::kKittyKeys)
+    doc += "| " + std::to_string(k.code) + " | " + KeyText(k.key, 0) + " |\n";
+  doc +=
+      "\n### st's own forms\n\n"
+      "Read only under `Decoder::Profile::kSt`; without it, `CSI P` is F1, `CSI M` an X10 mouse report, and the\n"
+      "others are `Unknown`.\n\n"
+      "| Bytes | Key |\n|---|---|\n";
+  for (const forms::StKey& k : forms::kStKeys) {
+    const std::string bytes = "\033[" + (k.number != 0 ? std::to_string(k.number) : std::string()) + k.final;
+    doc += "| " + Code(vtseq::test::Tokens(bytes)) + " | " + KeyText(k.key, k.mods) + " |\n";
+  }
   doc += "\n### Other control sequences\n\n| Bytes | Event |\n|---|---|\n";
   for (const forms::CsiForm& f : forms::kCsiForms) doc += "| " + Code(f.notation) + " | " + f.meaning + " |\n";
   doc +=

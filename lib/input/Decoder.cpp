@@ -46,6 +46,8 @@ void SetType(Event& e, Type type) noexcept {
   e.col = 0;
   e.piece = Piece::Whole;
   e.text = {};
+  e.shiftedKey = 0;
+  e.baseKey = 0;
 }
 
 void SetKey(Event& e, Key key, Mods mods, char32_t codepoint = 0) noexcept {
@@ -74,6 +76,14 @@ void SingleByteKey(unsigned char c, Mods extra, Event& e) noexcept {
   if (c < 0x1b) return SetKey(e, Key::Char, extra | kCtrl, static_cast<char32_t>(c + 0x60));
   if (c < 0x20) return SetKey(e, Key::Char, extra | kCtrl, static_cast<char32_t>(c + 0x40));
   SetKey(e, Key::Char, extra, c);
+}
+
+// Alt with the key of the low seven bits of a byte or code point from 0x80
+// to 0xFF: xterm's eight-bit Meta.
+void MetaKey(unsigned value, Mods extra, Event& e) noexcept {
+  const unsigned char low = static_cast<unsigned char>(value & 0x7f);
+  if (low == kEsc) return SetKey(e, Key::Escape, extra | kAlt);
+  SingleByteKey(low, extra | kAlt, e);
 }
 
 // The code point Utf8 gives an ill-formed sequence.
@@ -313,14 +323,23 @@ void SetString(Event& e, char kind, const unsigned char* text, std::size_t lengt
   e.text = {reinterpret_cast<const char*>(text), length};
 }
 
-// What StringStart returns for bytes that are no string after all.
-constexpr std::size_t kNotString = ~std::size_t{0};
+// What a form's reader returns for bytes that are not that form after all
+// (a string that was typed, ESC 1 that is Alt-1), for its caller to read
+// them otherwise.
+constexpr std::size_t kNotThisForm = ~std::size_t{0};
 
 // The final byte of ESC that introduces a kind of string.
 char StringFinal(Strings kind) noexcept {
   for (const forms::StringForm& f : forms::kStringForms)
     if (f.kind == kind) return f.final;
   return 0;
+}
+
+// st's key of CSI number final, if it has one.
+const forms::StKey* StForm(std::uint32_t number, unsigned char final) noexcept {
+  for (const forms::StKey& k : forms::kStKeys)
+    if (k.number == number && static_cast<unsigned char>(k.final) == final) return &k;
+  return nullptr;
 }
 
 // The reply's numbers into the event; false when there are too many or any
@@ -330,6 +349,40 @@ bool CopyParams(const Params& params, Event& e) noexcept {
   e.count = static_cast<std::uint8_t>(params.count);
   for (unsigned i = 0; i < params.count; ++i) e.params[i] = params.value[i];
   return true;
+}
+
+// A key report, CSI code [: shifted [: base]] [; m [: e] [; text]] u: the
+// key of the code point (kitty's functional keys by their table) with its
+// modifiers and event, kitty's alternate keys and the code points of its
+// associated text. Anything else leaves the event Unknown.
+void CsiU(const Params& params, Event& e) noexcept {
+  const std::uint32_t cp = params.At(0, 0);
+  const unsigned groups = params.Groups();
+  Mods mods = 0;
+  Action action = Action::Press;
+  if (groups == 0 || groups > 3 || !ModifierParam(params.At(1, 1), mods) || !EventType(params.Sub(1, 1, 1), action))
+    return;
+  const std::uint32_t shifted = params.Sub(0, 1, 0), base = params.Sub(0, 2, 0);
+  if (!ValidCodepoint(shifted) || !ValidCodepoint(base)) return;
+  // The text: every number of the third group, colons between them.
+  const unsigned textFrom = groups == 3 ? params.group[2] : params.count;
+  if (params.count - textFrom > kMaxParams) return;
+  for (unsigned i = textFrom; i < params.count; ++i)
+    if (!ValidCodepoint(params.value[i])) return;
+  if (cp >= forms::kKittyFirst && cp <= forms::kKittyLast) {
+    const Key key = forms::kKittyIndex[cp - forms::kKittyFirst];
+    if (key == Key::None) return;
+    SetKey(e, key, mods);
+  } else if (ValidCodepoint(cp)) {
+    CodepointKey(cp, mods, e);
+  } else {
+    return;
+  }
+  e.action = action;
+  e.shiftedKey = shifted;
+  e.baseKey = base;
+  e.count = static_cast<std::uint8_t>(params.count - textFrom);
+  for (unsigned i = textFrom; i < params.count; ++i) e.params[i - textFrom] = params.value[i];
 }
 
 // The shortcuts: the key and mouse sequences that terminals send most, read
@@ -482,8 +535,9 @@ void KnownKeys::Add(std::string_view sequence) noexcept {
   // The general path's event, which must be a plain key of all the bytes,
   // the same whatever the switches.
   Entry entry;
-  for (unsigned switches = 0; switches < 16; ++switches) {
+  for (unsigned switches = 0; switches < 32; ++switches) {
     Decoder d;
+    d.SetProfile((switches & 16) != 0 ? Decoder::Profile::kSt : Decoder::Profile::kXterm);
     d.SetVT52((switches & 1) != 0);
     d.SetPositionRequestPending((switches & 2) != 0);
     d.SetUtf8Mouse((switches & 4) != 0);
@@ -533,15 +587,122 @@ constinit std::atomic<bool> knownKeysFilled{false};
 
 std::string_view KeyName(Key key) noexcept {
   static constexpr std::string_view kNames[] = {
-      "None",     "Char",    "Enter",   "Tab",    "Backspace",  "Escape",   "Up",      "Down",
-      "Right",    "Left",    "Begin",   "Home",   "End",        "Insert",   "Delete",  "PageUp",
-      "PageDown", "F1",      "F2",      "F3",     "F4",         "F5",       "F6",      "F7",
-      "F8",       "F9",      "F10",     "F11",    "F12",        "F13",      "F14",     "F15",
-      "F16",      "F17",     "F18",     "F19",    "F20",        "KP0",      "KP1",     "KP2",
-      "KP3",      "KP4",     "KP5",     "KP6",    "KP7",        "KP8",      "KP9",     "KPEnter",
-      "KPPeriod", "KPComma", "KPMinus", "KPPlus", "KPMultiply", "KPDivide", "KPEqual",
+      "None",
+      "Char",
+      "Enter",
+      "Tab",
+      "Backspace",
+      "Escape",
+      "Up",
+      "Down",
+      "Right",
+      "Left",
+      "Begin",
+      "Home",
+      "End",
+      "Insert",
+      "Delete",
+      "PageUp",
+      "PageDown",
+      "F1",
+      "F2",
+      "F3",
+      "F4",
+      "F5",
+      "F6",
+      "F7",
+      "F8",
+      "F9",
+      "F10",
+      "F11",
+      "F12",
+      "F13",
+      "F14",
+      "F15",
+      "F16",
+      "F17",
+      "F18",
+      "F19",
+      "F20",
+      "F21",
+      "F22",
+      "F23",
+      "F24",
+      "F25",
+      "F26",
+      "F27",
+      "F28",
+      "F29",
+      "F30",
+      "F31",
+      "F32",
+      "F33",
+      "F34",
+      "F35",
+      "KP0",
+      "KP1",
+      "KP2",
+      "KP3",
+      "KP4",
+      "KP5",
+      "KP6",
+      "KP7",
+      "KP8",
+      "KP9",
+      "KPEnter",
+      "KPPeriod",
+      "KPComma",
+      "KPMinus",
+      "KPPlus",
+      "KPMultiply",
+      "KPDivide",
+      "KPEqual",
+      "KPLeft",
+      "KPRight",
+      "KPUp",
+      "KPDown",
+      "KPPageUp",
+      "KPPageDown",
+      "KPHome",
+      "KPEnd",
+      "KPInsert",
+      "KPDelete",
+      "KPBegin",
+      "CapsLock",
+      "ScrollLock",
+      "NumLock",
+      "PrintScreen",
+      "Pause",
+      "Menu",
+      "MediaPlay",
+      "MediaPause",
+      "MediaPlayPause",
+      "MediaReverse",
+      "MediaStop",
+      "MediaFastForward",
+      "MediaRewind",
+      "MediaTrackNext",
+      "MediaTrackPrevious",
+      "MediaRecord",
+      "VolumeDown",
+      "VolumeUp",
+      "VolumeMute",
+      "LeftShift",
+      "LeftCtrl",
+      "LeftAlt",
+      "LeftSuper",
+      "LeftHyper",
+      "LeftMeta",
+      "RightShift",
+      "RightCtrl",
+      "RightAlt",
+      "RightSuper",
+      "RightHyper",
+      "RightMeta",
+      "IsoLevel3Shift",
+      "IsoLevel5Shift",
   };
-  static_assert(std::size(kNames) == static_cast<std::size_t>(Key::KPEqual) + 1);
+  static_assert(std::size(kNames) == static_cast<std::size_t>(Key::IsoLevel5Shift) + 1);
   const auto i = static_cast<std::size_t>(key);
   return i < std::size(kNames) ? kNames[i] : "?";
 }
@@ -674,11 +835,20 @@ std::size_t Decoder::DecodeNormal(const unsigned char* p, std::size_t n, bool fi
   }
   if (c < 0xa0 && (forms::kStringByC1[c - 0x80] & stringsAwaited_) != 0) {
     const std::size_t used = StringStart(p, n, 1, final, e);
-    if (used != kNotString) return used;
+    if (used != kNotThisForm) return used;
+  }
+  if (meta8_ == Meta8::kBytes) {
+    MetaKey(c, 0, e);
+    return 1;
   }
   char32_t cp;
   const std::size_t used = Utf8(p, n, final, cp);
-  if (used != 0) SetKey(e, Key::Char, 0, cp == kBad ? U'\uFFFD' : cp);
+  if (used == 0) return 0;
+  if (meta8_ == Meta8::kUtf8 && cp >= 0x80 && cp <= 0xff) {
+    MetaKey(cp, 0, e);
+  } else {
+    SetKey(e, Key::Char, 0, cp == kBad ? U'\uFFFD' : cp);
+  }
   return used;
 }
 
@@ -694,6 +864,10 @@ std::size_t Decoder::Escape(const unsigned char* p, std::size_t n, bool final, E
       SetKey(e, k.key, k.mods);
       return 2;
     }
+    if (c == '1') {
+      const std::size_t used = VT52Modifiers(p, n, final, false, e);
+      if (used != kNotThisForm) return used;
+    }
     if (c == '?' || c == '/') {
       if (n == 2) {
         if (!final) return 0;
@@ -705,6 +879,10 @@ std::size_t Decoder::Escape(const unsigned char* p, std::size_t n, bool final, E
         SetKey(e, forms::kVT52KeypadKeys[d].key, 0);
         return 3;
       }
+      if (c == '?' && d >= '0' && d <= '9') {
+        const std::size_t used = VT52Modifiers(p, n, final, true, e);
+        if (used != kNotThisForm) return used;
+      }
       if (c == '/' && d >= 0x20 && d < 0x7f) {
         SetType(e, Type::VT52Identify);
         e.codepoint = d;
@@ -715,7 +893,7 @@ std::size_t Decoder::Escape(const unsigned char* p, std::size_t n, bool final, E
   }
   if (c < 0x80 && (forms::kStringByFinal[c] & stringsAwaited_) != 0) {
     const std::size_t used = StringStart(p, n, 2, final, e);
-    if (used != kNotString) return used;
+    if (used != kNotThisForm) return used;
   }
   if (c == '[') return Csi(p, n, final, e);
   if (c == 'O') return Ss3(p, n, final, e);
@@ -728,7 +906,7 @@ std::size_t Decoder::Escape(const unsigned char* p, std::size_t n, bool final, E
     // ESC before a sequence: Alt with its key, if it is one.
     const unsigned char d = p[2];
     if (d == '[' || d == 'O' || (d < 0x80 && (forms::kStringByFinal[d] & stringsAwaited_) != 0) ||
-        (vt52_ && d < 0x80 && (d == '?' || forms::kVT52Keys[d].key != Key::None))) {
+        (vt52_ && d < 0x80 && (d == '?' || d == '1' || forms::kVT52Keys[d].key != Key::None))) {
       const std::size_t inner = DecodeNormal(p + 1, n - 1, final, e);
       if (inner == 0 && n < kMaxSequence) return 0;
       next_ = mode_;
@@ -746,6 +924,10 @@ std::size_t Decoder::Escape(const unsigned char* p, std::size_t n, bool final, E
     SingleByteKey(c, kAlt, e);
     return 2;
   }
+  if (meta8_ == Meta8::kBytes) {
+    MetaKey(c, kAlt, e);
+    return 2;
+  }
   char32_t cp;
   const std::size_t used = Utf8(p + 1, n - 1, final, cp);
   if (used == 0) return 0;
@@ -753,7 +935,11 @@ std::size_t Decoder::Escape(const unsigned char* p, std::size_t n, bool final, E
     SetKey(e, Key::Escape, 0);
     return 1;
   }
-  SetKey(e, Key::Char, kAlt, cp);
+  if (meta8_ == Meta8::kUtf8 && cp <= 0xff) {
+    MetaKey(cp, kAlt, e);
+  } else {
+    SetKey(e, Key::Char, kAlt, cp);
+  }
   return used + 1;
 }
 
@@ -800,36 +986,67 @@ std::size_t Decoder::X10Mouse(const unsigned char* p, std::size_t n, bool final,
   // CSI M b x y: three bytes, or three UTF-8 characters, each 32 more than
   // the value.
   std::uint32_t v[3];
+  bool raw[3];
   std::size_t i = 3;
-  for (std::uint32_t& value : v) {
+  for (unsigned k = 0; k < 3; ++k) {
     if (i == n) {
       if (!final) return 0;
       SetType(e, Type::Unknown);
       return n;
     }
+    raw[k] = true;
     if (utf8Mouse_ && p[i] >= 0x80) {
       char32_t cp;
       const std::size_t used = Utf8(p + i, n - i, final, cp);
       if (used == 0) return 0;
-      if (cp == kBad) {
-        SetType(e, Type::Unknown);
-        return i;
+      if (cp != kBad) {
+        v[k] = cp - 32;
+        raw[k] = false;
+        i += used;
+        continue;
       }
-      value = cp - 32;
-      i += used;
-    } else if (utf8Mouse_ && p[i] < 32) {
-      SetType(e, Type::Unknown);
-      return i;
-    } else {
-      value = p[i] - 32u;
-      ++i;
+      // Not UTF-8: a terminal that ignored the mode (st), or that sends some
+      // buttons in the 8-bit form all the same (kitty's 8 and 9).
     }
+    v[k] = p[i] - 32u;
+    ++i;
   }
-  // Past 223 a coordinate's byte wraps around from 255 to 0: a byte of 32 or
-  // less stands for 224 to 256.
-  const auto coordinate = [this](std::uint32_t value) { return utf8Mouse_ ? value : ((value - 1) & 0xff) + 1; };
-  Mouse(v[0] & 0xff, coordinate(v[1]), coordinate(v[2]), false, e);
+  // A byte of 0x00 is xterm's "past 223" (0: out of range); bytes 0x01 to
+  // 0x20 are the 8-bit wrap of other terminals, 225 to 256.
+  const auto coordinate = [](std::uint32_t value, bool byte) -> std::uint32_t {
+    if (!byte) return value;
+    if (value == 0u - 32u) return 0;
+    return ((value - 1) & 0xff) + 1;
+  };
+  Mouse(v[0] & 0xff, coordinate(v[1], raw[1]), coordinate(v[2], raw[2]), false, e);
   return i;
+}
+
+// xterm's modifiers in VT52 mode (modifyOtherKeys): ESC 1 ; m k for a key of
+// ESC k, ESC ? m k for one of the alternate keypad's ESC ? k. Bytes that do
+// not end in such a key were typed (Alt-1, Alt-?): kNotThisForm.
+std::size_t Decoder::VT52Modifiers(const unsigned char* p, std::size_t n, bool final, bool keypad, Event& e) noexcept {
+  std::size_t i = 2;  // after ESC ? or ESC 1
+  if (!keypad) {
+    if (i == n) return final ? kNotThisForm : 0;
+    if (p[i] != ';') return kNotThisForm;
+    ++i;
+  }
+  const std::size_t digits = i;
+  std::uint32_t modifier = 0;
+  for (; i < n && p[i] >= '0' && p[i] <= '9'; ++i)
+    modifier = std::min<std::uint32_t>(modifier * 10 + (p[i] - '0'), 1000);
+  if (i == n) return final || n == kMaxSequence ? kNotThisForm : 0;
+  const unsigned char c = p[i];
+  const forms::KeyEntry k = c >= 0x80 ? forms::KeyEntry{} : keypad ? forms::kVT52KeypadKeys[c] : forms::kVT52Keys[c];
+  if (i == digits || k.key == Key::None) return kNotThisForm;
+  Mods mods = 0;
+  if (!ModifierParam(modifier, mods)) {
+    SetType(e, Type::Unknown);
+    return i + 1;
+  }
+  SetKey(e, k.key, k.mods | mods);
+  return i + 1;
 }
 
 std::size_t Decoder::Csi(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept {
@@ -855,7 +1072,13 @@ std::size_t Decoder::Csi(const unsigned char* p, std::size_t n, bool final, Even
     SetType(e, Type::Unknown);
     return c >= 0x20 && c < 0x7f ? 4 : 3;
   }
-  if (first == 'M') return X10Mouse(p, n, final, e);
+  if (first == 'M') {
+    if (const forms::StKey* k = StForm(0, 'M'); k != nullptr && profile_ == Profile::kSt) {
+      SetKey(e, k->key, k->mods);
+      return 3;
+    }
+    return X10Mouse(p, n, final, e);
+  }
   if (first >= 0x3c && first <= 0x3f) {
     prefix = static_cast<char>(first);
     ++i;
@@ -910,6 +1133,12 @@ std::size_t Decoder::Csi(const unsigned char* p, std::size_t n, bool final, Even
   if (odd || intermediates > 1 || params.count > Params::kMax) return length;
   if (intermediate != 0 && intermediate != '$') return length;
   const forms::Handler handler = forms::kCsiIndex[forms::PrefixSlot(prefix)][intermediate ? 1 : 0][c - 0x40];
+  if (profile_ == Profile::kSt && prefix == 0 && intermediate == 0 && params.count <= 1 && !params.HasColon()) {
+    if (const forms::StKey* k = StForm(params.At(0, 0), c)) {
+      SetKey(e, k->key, k->mods);
+      return length;
+    }
+  }
 
   Mods mods = 0;
   // An application keypad key (SS3 k) with modifiers, in xterm's scheme for
@@ -981,24 +1210,16 @@ std::size_t Decoder::Csi(const unsigned char* p, std::size_t n, bool final, Even
       e.action = action;
       return length;
     }
-    case forms::Handler::CsiU: {
-      // CSI c [: shifted [: base]] [; m [: e] [; text]] u
-      const std::uint32_t cp = params.At(0, 0);
-      const unsigned groups = params.Groups();
-      Action action = Action::Press;
-      if (groups == 0 || groups > 3 || !ValidCodepoint(cp) || !ModifierParam(params.At(1, 1), mods) ||
-          !EventType(params.Sub(1, 1, 1), action))
-        return length;
-      CodepointKey(cp, mods, e);
-      e.action = action;
+    case forms::Handler::CsiU:
+      CsiU(params, e);
       return length;
-    }
     case forms::Handler::FocusIn:
     case forms::Handler::FocusOut:
       if (params.count != 0) return length;
       SetType(e, handler == forms::Handler::FocusIn ? Type::FocusIn : Type::FocusOut);
       return length;
-    case forms::Handler::X10Mouse:    // CSI M with parameters: urxvt
+    case forms::Handler::X10Mouse:  // known by the byte after CSI, never by the index
+      return length;
     case forms::Handler::UrxvtMouse:  // CSI b ; x ; y M
       if (params.count != 3 || params.HasColon() || params.value[0] < 32) return length;
       Mouse(params.value[0] - 32, params.value[1], params.value[2], false, e);
@@ -1057,7 +1278,7 @@ std::size_t Decoder::Paste(const unsigned char* p, std::size_t n, bool final, Ev
 // the C1 byte) while one of its kind is awaited: the Whole string up to its
 // terminator; at the bound without one, its First piece (the rest follows in
 // Mode::String). Bytes that break off before a terminator, or stop there at a
-// flush, are no answer but typed keys: kNotString, for the caller to read
+// flush, are no answer but typed keys: kNotThisForm, for the caller to read
 // them as such.
 std::size_t Decoder::StringStart(const unsigned char* p, std::size_t n, std::size_t intro, bool final,
                                  Event& e) noexcept {
@@ -1068,19 +1289,19 @@ std::size_t Decoder::StringStart(const unsigned char* p, std::size_t n, std::siz
     std::size_t end;  // the terminator's length
     if (c == kEsc) {
       if (i + 1 == n) break;  // perhaps ST, perhaps not
-      if (p[i + 1] != '\\') return kNotString;
+      if (p[i + 1] != '\\') return kNotThisForm;
       end = 2;
     } else if ((c == 0x07 && kind == ']') || (c == 0x9c && eight)) {
       end = 1;
     } else if (c < 0x20) {
-      return kNotString;
+      return kNotThisForm;
     } else {
       continue;
     }
     SetString(e, kind, p + intro, i - intro, Piece::Whole);
     return i + end;
   }
-  if (n < kMaxSequence) return final ? kNotString : 0;
+  if (n < kMaxSequence) return final ? kNotThisForm : 0;
   const std::size_t cut = p[n - 1] == kEsc ? n - 1 : n;  // an ESC that may start ST goes with the next piece
   SetString(e, kind, p + intro, cut - intro, Piece::First);
   next_ = Mode::String;

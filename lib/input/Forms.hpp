@@ -89,6 +89,9 @@ inline constexpr FinalKey kFinalKeys[] = {
   {Intro::VT52, 'B', Key::Down, 0, "VT52 mode"},
   {Intro::VT52, 'C', Key::Right, 0, "VT52 mode"},
   {Intro::VT52, 'D', Key::Left, 0, "VT52 mode"},
+  {Intro::VT52, 'H', Key::Home, 0, "xterm, VT52 mode"},
+  {Intro::VT52, 'F', Key::End, 0, "xterm, VT52 mode"},
+  {Intro::VT52, 'E', Key::Begin, 0, "xterm, VT52 mode: keypad 5"},
   {Intro::VT52, 'P', Key::F1, 0, "VT52 mode: PF1"},
   {Intro::VT52, 'Q', Key::F2, 0, "VT52 mode: PF2"},
   {Intro::VT52, 'R', Key::F3, 0, "VT52 mode: PF3"},
@@ -107,6 +110,9 @@ inline constexpr FinalKey kFinalKeys[] = {
   {Intro::VT52Keypad, 'l', Key::KPComma, 0, "VT52 alternate keypad"},
   {Intro::VT52Keypad, 'm', Key::KPMinus, 0, "VT52 alternate keypad"},
   {Intro::VT52Keypad, 'n', Key::KPPeriod, 0, "VT52 alternate keypad"},
+  {Intro::VT52Keypad, 'j', Key::KPMultiply, 0, "VT52 alternate keypad (xterm)"},
+  {Intro::VT52Keypad, 'k', Key::KPPlus, 0, "VT52 alternate keypad (xterm)"},
+  {Intro::VT52Keypad, 'o', Key::KPDivide, 0, "VT52 alternate keypad (xterm)"},
 };
 
 // CSI number ~ (and rxvt's CSI number $, ^, @ for Shift, Ctrl, Ctrl-Shift).
@@ -145,6 +151,180 @@ inline constexpr TildeKey kTildeKeys[] = {
   {32, Key::F18, "VT220, xterm"},
   {33, Key::F19, "VT220, xterm"},
   {34, Key::F20, "VT220, xterm"},
+  {42, Key::F21, "xterm"},
+  {43, Key::F22, "xterm"},
+  {44, Key::F23, "xterm"},
+  {45, Key::F24, "xterm"},
+  {46, Key::F25, "xterm"},
+  {47, Key::F26, "xterm"},
+  {48, Key::F27, "xterm"},
+  {49, Key::F28, "xterm"},
+  {50, Key::F29, "xterm"},
+  {51, Key::F30, "xterm"},
+  {52, Key::F31, "xterm"},
+  {53, Key::F32, "xterm"},
+  {54, Key::F33, "xterm"},
+  {55, Key::F34, "xterm"},
+  {56, Key::F35, "xterm"},
+};
+// clang-format on
+
+// kitty's functional keys: CSI code u with a code point of the private use
+// area (kitty's keyboard protocol, "functional key definitions"). kitty
+// sends those from CAPS_LOCK (57358) to MENU and from F13 (57376) on; the
+// others stand for keys that it sends in their legacy forms, and are read as
+// those keys all the same.
+struct KittyKey {
+  std::uint16_t code;
+  Key key;
+};
+
+inline constexpr std::uint16_t kKittyFirst = 57344;
+inline constexpr std::uint16_t kKittyLast = 57454;
+
+// clang-format off
+inline constexpr KittyKey kKittyKeys[] = {
+  {57344, Key::Escape},
+  {57345, Key::Enter},
+  {57346, Key::Tab},
+  {57347, Key::Backspace},
+  {57348, Key::Insert},
+  {57349, Key::Delete},
+  {57350, Key::Left},
+  {57351, Key::Right},
+  {57352, Key::Up},
+  {57353, Key::Down},
+  {57354, Key::PageUp},
+  {57355, Key::PageDown},
+  {57356, Key::Home},
+  {57357, Key::End},
+  {57358, Key::CapsLock},
+  {57359, Key::ScrollLock},
+  {57360, Key::NumLock},
+  {57361, Key::PrintScreen},
+  {57362, Key::Pause},
+  {57363, Key::Menu},
+  {57364, Key::F1},
+  {57365, Key::F2},
+  {57366, Key::F3},
+  {57367, Key::F4},
+  {57368, Key::F5},
+  {57369, Key::F6},
+  {57370, Key::F7},
+  {57371, Key::F8},
+  {57372, Key::F9},
+  {57373, Key::F10},
+  {57374, Key::F11},
+  {57375, Key::F12},
+  {57376, Key::F13},
+  {57377, Key::F14},
+  {57378, Key::F15},
+  {57379, Key::F16},
+  {57380, Key::F17},
+  {57381, Key::F18},
+  {57382, Key::F19},
+  {57383, Key::F20},
+  {57384, Key::F21},
+  {57385, Key::F22},
+  {57386, Key::F23},
+  {57387, Key::F24},
+  {57388, Key::F25},
+  {57389, Key::F26},
+  {57390, Key::F27},
+  {57391, Key::F28},
+  {57392, Key::F29},
+  {57393, Key::F30},
+  {57394, Key::F31},
+  {57395, Key::F32},
+  {57396, Key::F33},
+  {57397, Key::F34},
+  {57398, Key::F35},
+  {57399, Key::KP0},
+  {57400, Key::KP1},
+  {57401, Key::KP2},
+  {57402, Key::KP3},
+  {57403, Key::KP4},
+  {57404, Key::KP5},
+  {57405, Key::KP6},
+  {57406, Key::KP7},
+  {57407, Key::KP8},
+  {57408, Key::KP9},
+  {57409, Key::KPPeriod},
+  {57410, Key::KPDivide},
+  {57411, Key::KPMultiply},
+  {57412, Key::KPMinus},
+  {57413, Key::KPPlus},
+  {57414, Key::KPEnter},
+  {57415, Key::KPEqual},
+  {57416, Key::KPComma},
+  {57417, Key::KPLeft},
+  {57418, Key::KPRight},
+  {57419, Key::KPUp},
+  {57420, Key::KPDown},
+  {57421, Key::KPPageUp},
+  {57422, Key::KPPageDown},
+  {57423, Key::KPHome},
+  {57424, Key::KPEnd},
+  {57425, Key::KPInsert},
+  {57426, Key::KPDelete},
+  {57427, Key::KPBegin},
+  {57428, Key::MediaPlay},
+  {57429, Key::MediaPause},
+  {57430, Key::MediaPlayPause},
+  {57431, Key::MediaReverse},
+  {57432, Key::MediaStop},
+  {57433, Key::MediaFastForward},
+  {57434, Key::MediaRewind},
+  {57435, Key::MediaTrackNext},
+  {57436, Key::MediaTrackPrevious},
+  {57437, Key::MediaRecord},
+  {57438, Key::VolumeDown},
+  {57439, Key::VolumeUp},
+  {57440, Key::VolumeMute},
+  {57441, Key::LeftShift},
+  {57442, Key::LeftCtrl},
+  {57443, Key::LeftAlt},
+  {57444, Key::LeftSuper},
+  {57445, Key::LeftHyper},
+  {57446, Key::LeftMeta},
+  {57447, Key::RightShift},
+  {57448, Key::RightCtrl},
+  {57449, Key::RightAlt},
+  {57450, Key::RightSuper},
+  {57451, Key::RightHyper},
+  {57452, Key::RightMeta},
+  {57453, Key::IsoLevel3Shift},
+  {57454, Key::IsoLevel5Shift},
+};
+// clang-format on
+
+inline constexpr auto kKittyIndex = [] {
+  std::array<Key, kKittyLast - kKittyFirst + 1> index{};
+  for (const KittyKey& k : kKittyKeys) index[k.code - kKittyFirst] = k.key;
+  return index;
+}();
+
+// st's own forms (its config.def.h key table, the keypad not in application
+// mode), read only under Decoder::Profile::kSt: CSI number final, number 0
+// for none.
+struct StKey {
+  std::uint8_t number;
+  char final;
+  Key key;
+  Mods mods;
+};
+
+// clang-format off
+inline constexpr StKey kStKeys[] = {
+  {4, 'h', Key::Insert, 0},
+  {4, 'l', Key::Insert, kShift},
+  {0, 'L', Key::Insert, kCtrl},
+  {0, 'P', Key::Delete, 0},
+  {2, 'K', Key::Delete, kShift},
+  {0, 'M', Key::Delete, kCtrl},
+  {2, 'J', Key::Home, kShift},
+  {0, 'K', Key::End, kShift},
+  {0, 'J', Key::End, kCtrl},
 };
 // clang-format on
 
@@ -225,6 +405,9 @@ inline constexpr OtherForm kOtherForms[] = {
   {"ESC / x", "VT52 mode: identify answer (ESC / Z from a VT100 in VT52 mode)"},
   {"ESC O m k, ESC O 1 ; m k", "the ESC O key k with modifiers m"},
   {"CSI 1 ; m k", "the application keypad key SS3 k with modifiers m (k from the keypad rows above)"},
+  {"ESC 1 ; m k, ESC ? m k", "VT52 mode, xterm's modifyOtherKeys: the key ESC k or the keypad key ESC ? k with modifiers m"},
+  {"0x80 ... 0xFF", "with Decoder::SetMeta8, xterm's eight-bit Meta: Alt with the key of the low seven bits (UTF-8 encoded, or raw)"},
+  {"CSI M 0x00 ...", "X10 mouse: a coordinate past 223, which xterm sends as 0x00, as 0 (out of range)"},
 };
 // clang-format on
 
@@ -307,7 +490,9 @@ constexpr unsigned PrefixSlot(char prefix) {
 inline constexpr auto kCsiIndex = [] {
   std::array<std::array<std::array<Handler, 63>, 2>, 5> index{};
   for (const CsiForm& f : kCsiForms) {
-    if (f.final == 0) continue;  // rxvt's $ ends the sequence itself
+    // rxvt's $ ends the sequence itself; CSI M b x y is known by the byte
+    // after CSI, before any parameter.
+    if (f.final == 0 || f.handler == Handler::X10Mouse) continue;
     Handler& h = index[PrefixSlot(f.prefix)][f.intermediate ? 1 : 0][f.final - 0x40];
     // Two forms on one final byte are told apart by their parameters.
     if (h == Handler::None) h = f.handler;

@@ -39,20 +39,24 @@
 //                (Escape)
 //   Alt          ESC before any key adds kAlt (ESC ESC [ A is Alt-Up)
 //   keys         cursor keys, Home, End, Begin, Insert, Delete, Page Up and
-//                Down, F1-F20 and Shift-Tab in normal and application cursor
+//                Down, F1-F35 and Shift-Tab in normal and application cursor
 //                mode (CSI and SS3 forms), with xterm's modifier parameter
 //                (CSI 1 ; 5 A, CSI 5 ; 3 ~, SS3 5 P); the rxvt forms (CSI 7 ~,
 //                CSI 2 $ / ^ / @, CSI a, SS3 a) and the Linux console's F1-F5
 //                (CSI [ A ... CSI [ E); the application keypad (SS3 p ... y,
 //                SS3 M, SS3 j ... o, SS3 X)
-//   VT52 mode    (SetVT52) ESC A-D, ESC P-S, the alternate keypad ESC ? p ...
-//                ESC ? y, ESC ? M, ESC ? l, m, n, and the identify answer
-//                ESC / Z
+//   VT52 mode    (SetVT52) ESC A-D, ESC H, F, E, ESC P-S, the alternate keypad
+//                ESC ? p ... ESC ? y, ESC ? M, ESC ? j ... o, the identify
+//                answer ESC / Z, and xterm's modifiers there: ESC 1 ; m A,
+//                ESC ? m M
 //   CSI u        CSI code ; modifiers u with kitty's sub-parameters (the
-//                press, repeat or release after a colon), and xterm's
-//                modifyOtherKeys form CSI 27 ; modifiers ; code ~
-//   mouse        X10 and normal tracking (CSI M b x y, coordinates past 223
-//                as the 8-bit wrap or, with SetUtf8Mouse, as UTF-8), SGR
+//                press, repeat or release after a colon, the alternate keys,
+//                the associated text), kitty's functional keys (CSI 57376 u
+//                F13 ...), and xterm's modifyOtherKeys form
+//                CSI 27 ; modifiers ; code ~
+//   mouse        X10 and normal tracking (CSI M b x y, a coordinate byte 0x00
+//                as 0: past 223; or, with SetUtf8Mouse, UTF-8, where a byte
+//                that is not UTF-8 is read as the 8-bit form), SGR
 //                (CSI < b ; x ; y M or m) and urxvt (CSI b ; x ; y M)
 //   paste        CSI 200 ~ and CSI 201 ~ as PasteStart and PasteEnd; the bytes
 //                between them are PasteText, raw and never keys, in pieces of
@@ -170,7 +174,7 @@ enum class Key : std::uint8_t {
   Delete,
   PageUp,
   PageDown,
-  F1,  // also PF1 of a DEC keypad; F2 to F20 follow in order
+  F1,  // also PF1 of a DEC keypad; F2 to F35 follow in order
   F2,
   F3,
   F4,
@@ -190,6 +194,21 @@ enum class Key : std::uint8_t {
   F18,
   F19,
   F20,
+  F21,
+  F22,
+  F23,
+  F24,
+  F25,
+  F26,
+  F27,
+  F28,
+  F29,
+  F30,
+  F31,
+  F32,
+  F33,
+  F34,
+  F35,
   KP0,  // the application keypad; KP1 to KP9 follow in order
   KP1,
   KP2,
@@ -208,9 +227,56 @@ enum class Key : std::uint8_t {
   KPMultiply,
   KPDivide,
   KPEqual,
+  // The keypad's navigation keys as kitty reports them (Num Lock off).
+  KPLeft,
+  KPRight,
+  KPUp,
+  KPDown,
+  KPPageUp,
+  KPPageDown,
+  KPHome,
+  KPEnd,
+  KPInsert,
+  KPDelete,
+  KPBegin,
+  // Lock, system and media keys, and the modifier keys themselves, as kitty
+  // reports them (the last with its report-all-keys flag).
+  CapsLock,
+  ScrollLock,
+  NumLock,
+  PrintScreen,
+  Pause,
+  Menu,
+  MediaPlay,
+  MediaPause,
+  MediaPlayPause,
+  MediaReverse,
+  MediaStop,
+  MediaFastForward,
+  MediaRewind,
+  MediaTrackNext,
+  MediaTrackPrevious,
+  MediaRecord,
+  VolumeDown,
+  VolumeUp,
+  VolumeMute,
+  LeftShift,
+  LeftCtrl,
+  LeftAlt,
+  LeftSuper,
+  LeftHyper,
+  LeftMeta,
+  RightShift,
+  RightCtrl,
+  RightAlt,
+  RightSuper,
+  RightHyper,
+  RightMeta,
+  IsoLevel3Shift,
+  IsoLevel5Shift,
 };
 
-// F1 + (n - 1) for n from 1 to 20.
+// F1 + (n - 1) for n from 1 to 35.
 constexpr Key FunctionKey(unsigned n) noexcept { return static_cast<Key>(static_cast<unsigned>(Key::F1) + n - 1); }
 
 enum class Action : std::uint8_t {
@@ -244,10 +310,19 @@ struct Event {
   char prefix = 0;         // replies: the private marker ('?' or '>'), or 0
   std::uint8_t count = 0;  // replies: how many of params are set
   char32_t codepoint = 0;  // Key::Char: the character; VT52Identify: the letter
-  std::uint32_t row = 0;   // Mouse, CursorPosition: 1-based
+  // Mouse, CursorPosition: 1-based. A mouse report's 0: past what its form
+  // can carry (xterm's X10 form sends 0x00 for a column or row past 223).
+  std::uint32_t row = 0;
   std::uint32_t col = 0;
-  std::uint32_t params[kMaxParams] = {};  // replies: the numbers, an empty one as 0
-  Piece piece = Piece::Whole;             ///< String: which piece of the string this is
+  // Replies: the numbers, an empty one as 0. A key from kitty's CSI u with
+  // associated text: the text's code points.
+  std::uint32_t params[kMaxParams] = {};
+  /// Key from kitty's CSI u with alternate keys: the code point of the key
+  /// with Shift, and of the key in the standard (PC-101, US) layout; 0 when
+  /// not reported.
+  char32_t shiftedKey = 0;
+  char32_t baseKey = 0;        ///< see shiftedKey
+  Piece piece = Piece::Whole;  ///< String: which piece of the string this is
   /// String: the payload (of this piece), without introducer and terminator;
   /// a view into bytes.
   std::string_view text;
@@ -295,6 +370,30 @@ class VTSEQ_EXPORT Decoder {
   /// The kinds of string answer awaited.
   Strings StringsAwaited() const noexcept { return stringsAwaited_; }
 
+  /// How bytes 0x80 to 0xFF that are typed are read: as text (the default:
+  /// a typed é stays é), or as xterm's eight-bit Meta, Alt with the key of
+  /// the low seven bits (Alt-a for 0xE1, Ctrl-Alt-a for 0x81, Alt-Escape for
+  /// 0x9B, Alt-Backspace for 0xFF): from the UTF-8 encoded characters
+  /// U+0080 to U+00FF (xterm in a UTF-8 locale), or from the raw bytes
+  /// (xterm in the C locale).
+  enum class Meta8 : std::uint8_t { kOff, kUtf8, kBytes };
+  /// Sets how bytes 0x80 to 0xFF are read (see Meta8).
+  void SetMeta8(Meta8 meta) noexcept { meta8_ = meta; }
+  /// How bytes 0x80 to 0xFF are read.
+  Meta8 EightBitMeta() const noexcept { return meta8_; }
+
+  /// The terminal, where terminals read the same bytes differently:
+  /// kXterm (the default) reads as xterm and the terminals that follow it
+  /// (CSI P is F1, CSI M starts an X10 mouse report); kSt as st (CSI P is
+  /// Delete, CSI M Ctrl-Delete, CSI 4 h Insert, CSI 2 J Shift-Home and the
+  /// rest of st's key table; under it, ask for SGR mouse reports, which st
+  /// sends, because its X10 form would read as Ctrl-Delete).
+  enum class Profile : std::uint8_t { kXterm, kSt };
+  /// Sets the terminal's profile (see Profile).
+  void SetProfile(Profile profile) noexcept { profile_ = profile; }
+  /// The terminal's profile.
+  Profile TerminalProfile() const noexcept { return profile_; }
+
   // The terminal is in VT52 mode: ESC A is Up rather than Alt-A, and so on.
   void SetVT52(bool vt52) noexcept { vt52_ = vt52; }
   bool VT52() const noexcept { return vt52_; }
@@ -323,6 +422,7 @@ class VTSEQ_EXPORT Decoder {
   std::size_t Csi(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept;
   std::size_t Ss3(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept;
   std::size_t X10Mouse(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept;
+  std::size_t VT52Modifiers(const unsigned char* p, std::size_t n, bool final, bool keypad, Event& e) noexcept;
   std::size_t Paste(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept;
   std::size_t StringStart(const unsigned char* p, std::size_t n, std::size_t intro, bool final, Event& e) noexcept;
   std::size_t StringRest(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept;
@@ -340,6 +440,8 @@ class VTSEQ_EXPORT Decoder {
   bool vt52_ = false;
   bool utf8Mouse_ = false;
   Strings stringsAwaited_ = 0;
+  Meta8 meta8_ = Meta8::kOff;
+  Profile profile_ = Profile::kXterm;
   char string_ = 0;       // in a string: its kind ('P', ']' ...)
   bool string8_ = false;  // and its introducer was the 8-bit one (0x9C ends it)
   unsigned char pending_[kMaxSequence];

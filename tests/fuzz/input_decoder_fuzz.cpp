@@ -1,6 +1,7 @@
 // The input decoder fed arbitrary bytes: no crash, no hang, and the two
 // properties the decoder promises. The first byte chooses the switches (VT52
-// mode, a position request pending, UTF-8 mouse, string answers awaited), the next four the sizes of
+// mode, a position request pending, UTF-8 mouse, string answers awaited,
+// eight-bit Meta, st's profile), the next four the sizes of
 // the pieces the input is cut into, the next one up to three flush points;
 // the rest is the input. Its events' bytes must be exactly the input, fed
 // whole or in pieces, and the events must be the same either way (pasted
@@ -19,8 +20,13 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   vtseq::fuzz::Input in(data, size);
   const std::uint8_t switches = in.Byte();
-  const vtseq::test::InputSetup setup{(switches & 1) != 0, (switches & 2) != 0, (switches & 4) != 0,
-                                      static_cast<vtseq::Input::Strings>((switches >> 3) & vtseq::Input::kAllStrings)};
+  using Decoder = vtseq::Input::Decoder;
+  const vtseq::test::InputSetup setup{(switches & 1) != 0,
+                                      (switches & 2) != 0,
+                                      (switches & 4) != 0,
+                                      (switches & 8) != 0 ? vtseq::Input::kAllStrings : vtseq::Input::Strings{0},
+                                      static_cast<Decoder::Meta8>((switches >> 4) % 3),
+                                      (switches & 64) != 0 ? Decoder::Profile::kSt : Decoder::Profile::kXterm};
   std::vector<std::size_t> sizes;
   for (int i = 0; i < 4; ++i) sizes.push_back(in.Byte() % 16);  // 0: the rest of the segment
   const std::uint8_t flushByte = in.Byte();

@@ -49,6 +49,9 @@ std::string Describe(const Input::Event& e) {
       if (e.action == Input::Action::Repeat) out += " repeat";
       if (e.action == Input::Action::Release) out += " release";
       if (e.action == Input::Action::Motion) out += " motion";
+      if (e.shiftedKey != 0) out += " shifted " + CodepointText(e.shiftedKey);
+      if (e.baseKey != 0) out += " base " + CodepointText(e.baseKey);
+      for (unsigned i = 0; i < e.count; ++i) out += (i == 0 ? " text " : ",") + CodepointText(e.params[i]);
       return out;
     }
     case Type::Mouse: {

@@ -1,6 +1,7 @@
 // Input events as short readable strings, for comparisons and failure
 // messages, and a driver that decodes bytes in given chunks.
-//   key     "Up Shift Ctrl", "Char a Alt", "Char U+00E9", "Enter", "F5 release"
+//   key     "Up Shift Ctrl", "Char a Alt", "Char U+00E9", "Enter", "F5 release",
+//           "Char a Shift shifted A text A" (kitty's alternate keys and text)
 //   mouse   "Mouse Left press 10,20 Ctrl" (column, row)
 //   paste   "PasteStart", "PasteText hello" (bytes as Escape shows them), "PasteEnd"
 //   replies "CursorPosition 10;20", "PrimaryAttributes ?1;2", "DeviceStatus 0",

@@ -32,6 +32,8 @@ inline std::string EventRecord(const Input::Event& e) {
   put(e.count);
   for (unsigned i = 0; i < e.count && i < Input::kMaxParams; ++i) put(e.params[i]);
   put(static_cast<unsigned>(e.piece));
+  put(e.shiftedKey);
+  put(e.baseKey);
   r += '|';
   r.append(e.text);
   r += '|';
@@ -42,6 +44,8 @@ inline std::string EventRecord(const Input::Event& e) {
 struct InputSetup {
   bool vt52 = false, positionPending = false, utf8Mouse = false;
   Input::Strings strings = 0;  // the kinds of string answer awaited
+  Input::Decoder::Meta8 meta8 = Input::Decoder::Meta8::kOff;
+  Input::Decoder::Profile profile = Input::Decoder::Profile::kXterm;
 };
 
 // Decodes input in segments that end at the flush points (offsets, rising),
@@ -59,6 +63,8 @@ inline std::vector<std::string> DecodeRecords(std::string_view input, const Inpu
   d.SetPositionRequestPending(setup.positionPending);
   d.SetUtf8Mouse(setup.utf8Mouse);
   d.SetStringsAwaited(setup.strings);
+  d.SetMeta8(setup.meta8);
+  d.SetProfile(setup.profile);
   std::vector<std::string> records;
   std::string paste, text;
   bool inPaste = false, inString = false;
