@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <vtseq/Ansi.hpp>
 #include <vtseq/Regis.hpp>
+#include <vtseq/Style.hpp>
 #include <vtseq/VT100.hpp>
 #include <vtseq/VT52.hpp>
 #include <vtseq/console.hpp>
@@ -95,6 +96,7 @@ TEST_F(OutputCost, NoHeapAllocationOnTheOutputPath) {
     Ansi::Hyperlink("https://example.org/", "id");
     Ansi::SetClipboard(big);
     Ansi::SetPaletteColor(1, 255, 0, 0);
+    Style::Write({Style::Color::Rgb(255, 135, 0), Style::Color::Indexed(200), Style::kBold}, ColorLevel::Colors16);
     Regis::Enter();
     Regis::Rect(50, 50, 750, 430);
     Regis::MoveRel(-100, 0);
