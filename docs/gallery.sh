@@ -35,7 +35,7 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake --preset default
 fi
 regis=(demo_regis_house demo_regis_colour demo_regis_macros)
-cmake --build "$build" --target vtseq_record demo_ansi_cursor_report "${replayed[@]}" vtseq-regis "${regis[@]}"
+cmake --build "$build" --target vtseq_record vtseq_styles demo_ansi_cursor_report "${replayed[@]}" vtseq-regis "${regis[@]}"
 
 work=$(mktemp -d)
 xvfb_pid=""
@@ -132,6 +132,19 @@ echo "demo_ansi_cursor_report: 1 picture"
 wait_for "$dir/done"
 shoot "$dir" demo_ansi_cursor_report
 stop_xterm
+
+# The same styles written at each colour level (Style::Write): direct
+# colour, the 256-colour palette, the 16 named colours and none.
+for level in direct 256 16 none; do
+  dir=$work/styles-$level
+  mkdir -p "$dir"
+  start_xterm "styles $level" "echo \$WINDOWID > '$dir/window'; stty -echo; '$build/docs/gen/vtseq_styles' $level;
+    touch '$dir/done'; sleep 600"
+  echo "styles at level $level: 1 picture"
+  wait_for "$dir/done"
+  shoot "$dir" "styles-$level"
+  stop_xterm
+done
 
 # The ReGIS demos, drawn by the renderer as a VT340 would show them.
 for demo in "${regis[@]}"; do
