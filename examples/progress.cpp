@@ -17,7 +17,7 @@ void Bar(std::uint32_t done) {
   console::WriteChar('[');
   for (std::uint32_t i = 0; i < kWidth; ++i) console::WriteChar(i < filled ? '#' : '.');
   console::WriteString("] ");
-  console::WriteCard(done, 3);
+  console::WriteCard(done, 3);  // right-aligned in three columns
   console::WriteChar('%');
 }
 

@@ -10,4 +10,5 @@
 #include <vtseq/console/restore.hpp>
 #include <vtseq/console/strings.hpp>
 #include <vtseq/console/terminal.hpp>
+#include <vtseq/console/text.hpp>
 #include <vtseq/console/time.hpp>

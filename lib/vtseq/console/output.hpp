@@ -236,9 +236,10 @@ void WriteString(std::nullptr_t) = delete;
 // Writes a line end (a single line feed).
 [[gnu::always_inline]] inline void WriteLn() noexcept { WriteChar('\n'); }
 
-// Writes n in decimal, right-aligned in width columns with leading blanks;
+// Writes n in decimal, right-aligned in width columns with leading blanks
+// (width 1, the default: just the digits);
 // never cut when it is wider than width.
-[[gnu::always_inline]] inline void WriteCard(std::uint32_t n, std::uint32_t width) noexcept {
+[[gnu::always_inline]] inline void WriteCard(std::uint32_t n, std::uint32_t width = 1) noexcept {
   [[maybe_unused]] detail::CallCheck check;
   if (width <= 1) {
     detail::Settle(detail::PutDigits(detail::out.used, n));
@@ -248,7 +249,7 @@ void WriteString(std::nullptr_t) = delete;
 }
 
 // As WriteCard, with a minus sign before a negative n (counted in width).
-[[gnu::always_inline]] inline void WriteInt(std::int32_t n, std::uint32_t width) noexcept {
+[[gnu::always_inline]] inline void WriteInt(std::int32_t n, std::uint32_t width = 1) noexcept {
   [[maybe_unused]] detail::CallCheck check;
   const bool negative = n < 0;
   const std::uint32_t magnitude = negative ? 0u - static_cast<std::uint32_t>(n) : static_cast<std::uint32_t>(n);
@@ -342,7 +343,7 @@ namespace InOut {
 [[gnu::always_inline]] inline void Write(char ch) noexcept { console::WriteChar(ch); }
 using console::WriteString;  // every form of it
 [[gnu::always_inline]] inline void WriteLn() noexcept { console::WriteLn(); }
-[[gnu::always_inline]] inline void WriteCard(std::uint32_t n, std::uint32_t width) noexcept {
+[[gnu::always_inline]] inline void WriteCard(std::uint32_t n, std::uint32_t width = 1) noexcept {
   console::WriteCard(n, width);
 }
 }  // namespace InOut
