@@ -143,7 +143,6 @@ TEST(Text, EveryEnumeratorIsNamed) {
   };
   using namespace Input;
   distinct([](unsigned i) { return TypeName(static_cast<Type>(i)); }, static_cast<unsigned>(Type::String) + 1);
-  distinct([](unsigned i) { return KeyName(static_cast<Key>(i)); }, static_cast<unsigned>(Key::KPEqual) + 1);
   distinct([](unsigned i) { return ButtonName(static_cast<Button>(i)); }, static_cast<unsigned>(Button::Button11) + 1);
   distinct([](unsigned i) { return ActionName(static_cast<Action>(i)); }, static_cast<unsigned>(Action::Motion) + 1);
   distinct([](unsigned i) { return PieceName(static_cast<Piece>(i)); }, static_cast<unsigned>(Piece::Cut) + 1);

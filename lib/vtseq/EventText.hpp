@@ -40,7 +40,7 @@ VTSEQ_EXPORT std::string_view QueryStatusName(QueryStatus status) noexcept;
 /// A text of bounded length held by value, as the describers below return
 /// it; it reads as a std::string_view (console::Write and WriteString take
 /// it). What does not fit is cut off.
-class Text {
+class VTSEQ_EXPORT Text {
  public:
   /// The most characters a Text holds.
   static constexpr std::size_t kCapacity = 256;
