@@ -136,6 +136,8 @@ bool WatchResume() noexcept {
 
 bool Resumed() noexcept { return watchingResume && Taken(resumes, resumesTaken); }
 
+std::uint32_t Resumes() noexcept { return resumes.load(std::memory_order_acquire); }
+
 bool TerminalTakesModes() noexcept {
   const char* term = std::getenv("TERM");
   return term == nullptr || std::string_view(term) != "dumb";

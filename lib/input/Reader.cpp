@@ -39,6 +39,9 @@ ReadStatus Reader::Next(Event& event, int timeoutMs) noexcept {
     event.text = event.bytes.substr(h.textOffset, h.event.text.size());
     return ReadStatus::kEvent;
   }
+  // Events the decoder holds need no clock and no system call.
+  while (decoder_.Next(event))
+    if (!DropLate(event)) return ReadStatus::kEvent;
   const bool forever = timeoutMs < 0;
   return Pull(event, console::Now() + std::chrono::milliseconds(forever ? 0 : timeoutMs), forever);
 }
@@ -67,18 +70,27 @@ ReadStatus Reader::Pull(Event& event, Clock::time_point deadline, bool forever) 
       if (!DropLate(event)) return ReadStatus::kEvent;
     }
     if (ended_) return ReadStatus::kEnd;
-    if (console::SizeChanged()) {
-      const console::TerminalSize size = console::GetTerminalSize();
-      event = Event{};
-      event.type = Type::Resize;
-      event.row = size.rows;
-      event.col = size.cols;
-      return ReadStatus::kEvent;
-    }
-    if (console::Resumed()) {
-      event = Event{};
-      event.type = Type::Resume;
-      return ReadStatus::kEvent;
+    // The wake-up pipe is read only when poll found it readable or a
+    // counter moved: not after every read of the input.
+    if (woken_ || console::SizeChanges() != sizesSeen_ || console::Resumes() != resumesSeen_) {
+      sizesSeen_ = console::SizeChanges();
+      resumesSeen_ = console::Resumes();
+      woken_ = false;
+      if (console::SizeChanged()) {
+        woken_ = true;  // a continue may be waiting behind it
+        const console::TerminalSize size = console::GetTerminalSize();
+        event = Event{};
+        event.type = Type::Resize;
+        event.row = size.rows;
+        event.col = size.cols;
+        return ReadStatus::kEvent;
+      }
+      if (console::Resumed()) {
+        woken_ = true;
+        event = Event{};
+        event.type = Type::Resume;
+        return ReadStatus::kEvent;
+      }
     }
 
     const Clock::time_point now = console::Now();
@@ -117,8 +129,10 @@ ReadStatus Reader::Pull(Event& event, Clock::time_point deadline, bool forever) 
       case console::InputStatus::kError:
         error_ = got.error;
         return ReadStatus::kError;
-      case console::InputStatus::kTimeout:
       case console::InputStatus::kWake:
+        woken_ = true;
+        break;
+      case console::InputStatus::kTimeout:
         break;
     }
   }

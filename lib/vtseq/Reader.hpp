@@ -209,6 +209,9 @@ class VTSEQ_EXPORT Reader {
   console::Clock::time_point pendingSince_{};
   bool pendingTimed_ = false;  // pendingSince_ holds when the decoder began waiting
   bool ended_ = false;
+  bool woken_ = true;  // the wake-up pipe may hold a size change or a continue
+  std::uint32_t sizesSeen_ = 0;
+  std::uint32_t resumesSeen_ = 0;
   bool asking_ = false;  // a query is reading
   Question current_{};   // the question being asked while asking_
   int error_ = 0;

@@ -73,6 +73,13 @@ VTSEQ_EXPORT bool WatchResume() noexcept;
 // WatchResume), however many times. Empties SizeChangeFd.
 VTSEQ_EXPORT bool Resumed() noexcept;
 
+// How many continues arrived since WatchResume, wrapping at 2^32: a program
+// that polls often compares it (and SizeChanges) with what it saw last, and
+// asks Resumed and SizeChanged, which read SizeChangeFd, only on a change or
+// when poll found the descriptor readable. Safe to call from a signal
+// handler.
+VTSEQ_EXPORT std::uint32_t Resumes() noexcept;
+
 // Whether the terminal takes the private modes the guards switch (the
 // alternate screen, a hidden cursor, mouse reporting, bracketed paste, focus
 // events, application keys): false when TERM is "dumb", a terminal that says
