@@ -5,35 +5,42 @@
 // left for the shell to read.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <chrono>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "bytes.hpp"
 #include "emulator.hpp"
+#include "pacer.hpp"
 #include "process.hpp"
 #include "terminal.hpp"
 
 namespace vtseq::test {
 namespace {
 
-using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
-
 struct Size {
   unsigned short rows, cols;
 };
 const Size kSizes[] = {{24, 80}, {40, 100}};
 
+// A program whose time a pacer paces, on a pty of the given size.
+PtyMode Paced(const Pacer& pacer) {
+  PtyMode mode;
+  mode.paceFd = pacer.ProgramEnd();
+  return mode;
+}
+
 // A demo run to its end on a pty of the given size with libvterm attached.
+// Its time is paced: at each pause and wait it stays until libvterm has
+// read all it wrote before and answered, so the answers are there when it
+// goes on, however slow the machine.
 struct DemoRun {
   DemoRun(const char* demo, Size size)
       : name(std::string(demo) + " on " + std::to_string(size.cols) + "x" + std::to_string(size.rows)),
         emulator(size.rows, size.cols),
-        program(DemoPath(demo), size.rows, size.cols) {
+        program(DemoPath(demo), size.rows, size.cols, {}, Paced(pacer)) {
+    pacer.Started();
     program.Attach(emulator.vt);
+    while (!program.NextStep(pacer).empty()) pacer.Go();
     ended = program.Finish();
   }
   // True when it ended with status 0 and nothing on standard error.
@@ -43,6 +50,7 @@ struct DemoRun {
   }
 
   std::string name;
+  Pacer pacer;
   Emulator emulator;
   PtyProgram program;
   bool ended = false;
@@ -104,7 +112,6 @@ struct RequestDemo {
   const char* name;
   std::string closing;
   std::vector<std::pair<int, std::string>> rows;  // (row after the closing line's, its whole text)
-  int pauseAfterClosing;                          // ms the script waits after its closing line
 };
 const RequestDemo kRequestDemos[] = {
     {"demo_vt100_reports",
@@ -119,10 +126,9 @@ const RequestDemo kRequestDemos[] = {
       {-3, ""},
       {-2, "Identify2 sent (ESC[0c)"},
       {-1, "ResetTerminal NOT executed here (would reset)."},
-      {1, ""}},
-     0},
+      {1, ""}}},
     // ESC M moves up onto the row of "6n sent" before " ESC M" is written.
-    {"demo_ansi_cursor", "--- end Cursor ---", {{-2, ""}, {-1, " ESC Mt"}, {1, ""}}, 500},
+    {"demo_ansi_cursor", "--- end Cursor ---", {{-2, ""}, {-1, " ESC Mt"}, {1, ""}}},
     {"demo_vt52_identify",
      "--- end Ident ---",
      {{-5, "--- VT52 Ident test ---"},
@@ -130,8 +136,7 @@ const RequestDemo kRequestDemos[] = {
       {-3, "Identify sent (ESC Z)"},
       {-2, ""},
       {-1, "IdentifyResponse sent (ESC / Z)"},
-      {1, ""}},
-     0},
+      {1, ""}}},
 };
 
 std::string RowText(const Emulator& emulator, int row, int cols) {
@@ -140,20 +145,13 @@ std::string RowText(const Emulator& emulator, int row, int cols) {
   return text;
 }
 
-// libvterm answers a request when the test reads it; a run in which the
-// machine held the test up until the demo had put the terminal back (the
-// answers came too late for it to read) proves nothing and is made again.
+// libvterm answers a request when the test reads it, which the demo's
+// paced time waits for.
 TEST(DemoLeavesTheTerminal, AnswersAreNeitherShownNorLeftUnread) {
   for (const RequestDemo& demo : kRequestDemos) {
     for (const Size size : kSizes) {
-      std::optional<DemoRun> made;
-      for (int attempt = 0; attempt < 5; ++attempt) {
-        made.emplace(demo.name, size);
-        if (made->program.SentInStartingModes() == 0) break;
-      }
-      const DemoRun& run = *made;
-      ASSERT_EQ(run.program.SentInStartingModes(), 0)
-          << run.name << ": the machine never let libvterm answer while the demo was reading";
+      const DemoRun run(demo.name, size);
+      ASSERT_EQ(run.program.SentInStartingModes(), 0) << run.name << ": answers came after the demo's raw mode";
       ASSERT_TRUE(run.Clean()) << run.Outcome();
       const std::string& name = run.name;
       const Emulator& emulator = run.emulator;
@@ -174,50 +172,34 @@ TEST(DemoLeavesTheTerminal, AnswersAreNeitherShownNorLeftUnread) {
   }
 }
 
-// A terminal that keeps sending does not keep the program: it ends about a
-// second after its script, with the terminal as it found it. Answers that
-// come late, each within 100 ms of the last, are dropped too.
+// A terminal that keeps sending does not keep the program: it ends a second
+// after its script (ten waits of 100 ms, on its paced time), with the
+// terminal as it found it. Answers that come late, each within 100 ms of
+// the last, are dropped too, and the program ends at the first wait that
+// nothing comes within.
 TEST(DemoLeavesTheTerminal, RequestDemosEndWithinASecondAndDropLateAnswers) {
   for (const RequestDemo& demo : kRequestDemos) {
-    {
-      PtyProgram program(DemoPath(demo.name), 24, 80);
-      ASSERT_TRUE(program.WaitFor(demo.closing)) << demo.name;
-      const auto start = Clock::now();
-      while (!program.Ended() && Clock::now() - start < 10s) {
-        program.Type("x");
-        program.ReadFor(20ms);
+    // What comes at each wait for input after the closing line: typed keys
+    // at every one, or five answers.
+    for (const int answers : {-1, 5}) {
+      const std::string what = std::string(demo.name) + (answers < 0 ? ", keys at every wait" : ", five late answers");
+      Pacer pacer;
+      PtyProgram program(DemoPath(demo.name), 24, 80, {}, Paced(pacer));
+      pacer.Started();
+      int waits = 0;
+      for (std::string step; !(step = program.NextStep(pacer)).empty(); pacer.Go()) {
+        if (step.rfind("wait ", 0) != 0) continue;
+        ASSERT_NE(program.Out().find(demo.closing), std::string::npos) << what << ": a wait before the closing line";
+        ASSERT_EQ(step, "wait 100") << what;
+        if (answers < 0 || waits < answers) program.Type(answers < 0 ? "x" : Bytes("ESC [ ? 1 ; 2 c"));
+        ++waits;
       }
-      const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
-      ASSERT_TRUE(program.Finish(1s)) << demo.name << ": still running while input keeps coming";
-      EXPECT_LE(took.count(), demo.pauseAfterClosing + 1000 + 700) << demo.name;
-      EXPECT_EQ(program.status, 0) << demo.name << ": " << program.err;
-      EXPECT_TRUE(SameAttributes(program.Attributes(), program.Before())) << demo.name;
+      ASSERT_TRUE(program.Finish()) << what;
+      EXPECT_EQ(waits, answers < 0 ? 10 : answers + 1) << what;
+      EXPECT_EQ(program.status, 0) << what << ": " << program.err;
+      EXPECT_TRUE(SameAttributes(program.Attributes(), program.Before())) << what;
+      EXPECT_EQ(program.Unread(), 0) << what << ": input left for the shell";
     }
-    // Five answers 30 ms apart keep the program waiting, each one within
-    // 100 ms of the one before. A run in which the machine held the test up
-    // for longer than that between two of them, or until the program had
-    // put the terminal back before an answer was typed, proves nothing and
-    // is made again.
-    bool counted = false;
-    for (int attempt = 0; attempt < 5 && !counted; ++attempt) {
-      PtyProgram program(DemoPath(demo.name), 24, 80);
-      ASSERT_TRUE(program.WaitFor(demo.closing)) << demo.name;
-      auto last = Clock::now();
-      auto longestGap = Clock::duration::zero();
-      for (int late = 0; late < 5; ++late) {
-        program.ReadFor(30ms);
-        const auto now = Clock::now();
-        longestGap = std::max(longestGap, now - last);
-        last = now;
-        program.Type(Bytes("ESC [ ? 1 ; 2 c"));
-      }
-      ASSERT_TRUE(program.Finish()) << demo.name;
-      if (longestGap >= 90ms || program.SentInStartingModes() > 0) continue;
-      counted = true;
-      EXPECT_EQ(program.status, 0) << demo.name << ": " << program.err;
-      EXPECT_EQ(program.Unread(), 0) << demo.name << ": late answers left for the shell";
-    }
-    EXPECT_TRUE(counted) << demo.name << ": the machine never let the answers go 30 ms apart";
   }
 }
 

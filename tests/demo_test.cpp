@@ -10,6 +10,7 @@
 
 #include "bytes.hpp"
 #include "expected.hpp"
+#include "pacer.hpp"
 #include "process.hpp"
 
 namespace vtseq::test {
@@ -34,7 +35,8 @@ TEST_P(DemoOutput, WholeOutputAndStatus) {
   EXPECT_EQ(run.err, "");
 }
 
-// Output goes out as one write(2) per stretch between pauses: each stretch
+// On the machine's clock, output goes out as one write(2) per stretch
+// between pauses: each stretch
 // is written whole before its pause, and nothing of the next one comes
 // early. The writes are watched at the program's side (strace), not by the
 // times a reader happens to get them, which a loaded machine shifts and
@@ -80,6 +82,34 @@ TEST_P(DemoOutput, PausesSplitTheOutput) {
     ASSERT_GE(traced.exitAt.count(), 0) << traced.trace;
     EXPECT_GE(traced.exitAt - traced.startedAt.back(), atLeast(gaps.back())) << "closing pause\n" << traced.trace;
   }
+}
+
+// On paced time each pause of the script is a step of the test's: the
+// pauses come in the order and with the lengths that the expected output
+// gives, each once all the output before it has been written and before
+// any of the next.
+TEST_P(DemoOutput, EachPauseComesBetweenItsStretches) {
+  const Expected want = Want();
+  Pacer pacer;
+  Options options;
+  options.pacer = &pacer;
+  const Outcome run = RunProgram(DemoPath(Demo()), options);
+  ASSERT_EQ(Escape(run.Out()), Escape(want.All()));
+  EXPECT_EQ(run.status, 0) << run.err;
+  std::vector<std::string> lines, wantLines;
+  std::vector<std::size_t> at, wantAt;
+  std::size_t before = want.segments.front().size();
+  for (std::size_t i = 0; i < want.pauses.size(); ++i) {
+    wantLines.push_back("pause " + std::to_string(want.pauses[i]));
+    wantAt.push_back(before);
+    before += want.segments[i + 1].size();
+  }
+  for (const PacedStep& step : run.steps) {
+    lines.push_back(step.line);
+    at.push_back(step.outAt);
+  }
+  EXPECT_EQ(lines, wantLines);
+  EXPECT_EQ(at, wantAt) << "output bytes before each pause";
 }
 
 // One write(2) per flush point, and command-line arguments change nothing.

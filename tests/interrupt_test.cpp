@@ -11,6 +11,7 @@
 
 #include "bytes.hpp"
 #include "expected.hpp"
+#include "pacer.hpp"
 #include "process.hpp"
 
 namespace vtseq::test {
@@ -33,27 +34,24 @@ TEST(Interrupt, ADemoStoppedAtAPausePutsBackWhatItChanged) {
       {"demo_vt100_cursor", "--- VT100 Cursor test ---\n", SIGINT, ""},
   };
   for (const Case& c : cases) {
-    // The signal is sent once the text has come; a run in which the machine
-    // held the test up until the pause was over (the demo had gone on with
-    // its script) proves nothing and is made again.
+    // The demo's time is paced: the signal comes at the first pause after
+    // the text, while the demo waits there.
     const std::string next = LoadExpected(ExpectedPath(c.demo)).AfterThePauseFollowing(c.pausedAfter);
     ASSERT_FALSE(next.empty()) << c.demo << ": no pause with output after it follows " << Escape(c.pausedAfter);
+    Pacer pacer;
     Options options;
     options.signalAfter = c.pausedAfter;
     options.signal = c.signal;
-    Outcome run;
-    std::string after;
-    bool inThePause = false;
-    for (int attempt = 0; attempt < 5 && !inThePause; ++attempt) {
-      run = RunProgram(DemoPath(c.demo), options);
-      const std::string out = run.Out();
-      const std::size_t at = out.find(c.pausedAfter);
-      ASSERT_NE(at, std::string::npos) << c.demo;
-      after = out.substr(at + std::string(c.pausedAfter).size());
-      inThePause = after.compare(0, next.size(), next) != 0;
-    }
-    ASSERT_TRUE(inThePause) << c.demo << ": the machine never let the signal come within the pause";
-    EXPECT_EQ(Escape(after), Escape(Bytes(c.then))) << c.demo << " after " << Escape(c.pausedAfter);
+    options.pacer = &pacer;
+    const Outcome run = RunProgram(DemoPath(c.demo), options);
+    const std::string out = run.Out();
+    const std::size_t at = out.find(c.pausedAfter);
+    ASSERT_NE(at, std::string::npos) << c.demo;
+    ASSERT_FALSE(run.steps.empty()) << c.demo;
+    EXPECT_EQ(run.steps.back().outAt, at + std::string(c.pausedAfter).size())
+        << c.demo << ": the pause follows the text";
+    EXPECT_EQ(Escape(out.substr(run.steps.back().outAt)), Escape(Bytes(c.then)))
+        << c.demo << " after " << Escape(c.pausedAfter);
     EXPECT_EQ(run.signal, c.signal) << c.demo;
     EXPECT_EQ(run.err, "") << c.demo;
   }

@@ -26,6 +26,7 @@
 #include "bytes.hpp"
 #include "emulator.hpp"
 #include "events.hpp"
+#include "pacer.hpp"
 #include "redirect.hpp"
 #include "terminal.hpp"
 
@@ -152,48 +153,33 @@ TEST_F(ReaderOnPipe, EscapeAloneIsDecidedAfterTheDelay) {
 }
 
 // Each byte that comes starts the delay again: a key's sequence that
-// trickles in over a slow link, every gap shorter than the delay, is one key
-// even when the whole takes longer than the delay. The gaps are sleeps,
-// which last at least their length, so the whole is longer than the delay;
-// but a sleep has no upper bound, so each gap is measured from before one
-// write to after the next, and a run in which the machine held the writer
-// up for the delay between two bytes proves nothing and is made again (on
-// a pipe of its own, with a reader of its own).
+// trickles in over a slow link, every gap as long as the delay, is one key
+// even when the whole takes five times the delay. The console's time is
+// paced: each wait for the next byte is a step, and the terminal sends the
+// next byte at the step's end, so that each gap is the delay exactly.
 TEST_F(ReaderOnPipe, TheDelayCountsFromTheLastByte) {
-  constexpr auto kDelay = 1200ms;
-  bool counted = false;
-  for (int attempt = 0; attempt < 5 && !counted; ++attempt) {
-    int pipeFds[2];
-    ASSERT_EQ(::pipe(pipeFds), 0);
-    std::optional<Redirect> in(std::in_place, 0, pipeFds[0]);
-    Input::Reader reader;
-    reader.SetEscapeDelay(static_cast<int>(kDelay.count()));
-    auto longestGap = std::chrono::steady_clock::duration::zero();
-    std::thread terminal([&pipeFds, &longestGap] {
-      const auto send = [&pipeFds](const char* piece) {
-        return ::write(pipeFds[1], piece, std::strlen(piece)) == static_cast<ssize_t>(std::strlen(piece));
-      };
-      auto before = std::chrono::steady_clock::now();
-      if (!send("\x1b")) return;
-      for (const char* piece : {"[", "1", ";", "5", "A"}) {
-        std::this_thread::sleep_for(300ms);
-        const auto next = std::chrono::steady_clock::now();
-        if (!send(piece)) return;
-        longestGap = std::max(longestGap, std::chrono::steady_clock::now() - before);
-        before = next;
-      }
-    });
-    Input::Event event;
-    const ReadStatus status = reader.Next(event, 20000);
-    terminal.join();
-    in.reset();
-    for (int fd : pipeFds) ::close(fd);
-    if (longestGap >= kDelay) continue;
-    counted = true;
-    ASSERT_EQ(status, ReadStatus::kEvent);
-    EXPECT_EQ(Describe(event), "Up Ctrl");
-  }
-  EXPECT_TRUE(counted) << "the machine never let the bytes go within the delay of each other";
+  Pacer pacer;
+  console::PaceTime(pacer.ProgramEnd());
+  Input::Reader reader;
+  std::vector<std::string> waits;
+  std::thread terminal([this, &pacer, &waits] {
+    for (const char* piece : {"[", "1", ";", "5", "A"}) {
+      const std::string step = pacer.Next();
+      if (step.empty()) return;
+      waits.push_back(step);
+      Send(piece);
+      pacer.Go();
+    }
+  });
+  Send(Bytes("ESC"));
+  Input::Event event;
+  const ReadStatus status = reader.Next(event, 20000);
+  console::PaceTime(-1);
+  pacer.Release();  // ends the terminal's wait, if the reader gave up early
+  terminal.join();
+  ASSERT_EQ(status, ReadStatus::kEvent);
+  EXPECT_EQ(Describe(event), "Up Ctrl");
+  EXPECT_EQ(waits, std::vector<std::string>(5, "wait " + std::to_string(reader.EscapeDelay())));
 }
 
 // The queries write their requests (xterm: DSR 6 is CSI 6 n, DA1 is CSI c,

@@ -7,32 +7,17 @@
 #include <vterm.h>
 
 #include <chrono>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "bytes.hpp"
 #include "emulator.hpp"
-#include "expected.hpp"
+#include "pacer.hpp"
 #include "process.hpp"
 #include "terminal.hpp"
 
 namespace vtseq::test {
 namespace {
-
-// Text as the pty shows it (each LF after a CR), and back.
-std::string OnPty(const std::string& text) {
-  std::string shown;
-  for (const char c : text) {
-    if (c == '\n') shown += '\r';
-    shown += c;
-  }
-  return shown;
-}
-std::string OffPty(std::string text) {
-  for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) text.erase(at, 1);
-  return text;
-}
 
 // Stopped at a pause (Ctrl-Z), a demo hands the shell the modes it had
 // changed put back; continued (fg), it switches them on again first and runs
@@ -65,38 +50,29 @@ TEST(StopAtAPause, TheDemosModesAreBackWhileStoppedAndOnAgainAfter) {
       {"demo_vt100_scroll", "ScrollRegion 5..15 set\r\n", "ESC 7 CSI r ESC 8", "CSI 5 ; 1 5 r", "scrolling region",
        [](Emulator& e) { return e.Ask(Bytes("ESC P $ q r ESC \\")); }, "\x1bP1$r5;15r\x1b\\", "\x1bP1$r1;24r\x1b\\"},
   };
-  PtyMode asAJob;
-  asAJob.ownGroup = true;
   for (const Case& c : cases) {
-    // The stop is sent once the text has come; a run in which the machine
-    // held the test up until the pause was over (the demo had gone on with
-    // its script) proves nothing and is made again.
-    const std::string next = OnPty(LoadExpected(ExpectedPath(c.demo)).AfterThePauseFollowing(OffPty(c.pausedAfter)));
-    ASSERT_FALSE(next.empty()) << c.demo << ": no pause with output after it follows " << Escape(c.pausedAfter);
-    std::optional<Emulator> made;
-    std::optional<PtyProgram> started;
-    std::size_t pausedAt = 0;
-    std::string atThePause;
-    bool inThePause = false;
-    for (int attempt = 0; attempt < 5 && !inThePause; ++attempt) {
-      started.reset();
-      made.emplace(24, 80);
-      started.emplace(DemoPath(c.demo), 24, 80, std::vector<std::string>{}, asAJob);
-      started->Watch(made->vt);
-      ASSERT_TRUE(started->WaitFor(c.pausedAfter)) << c.demo << ": " << Escape(started->Out());
-      pausedAt = started->Out().find(c.pausedAfter) + std::string(c.pausedAfter).size();
-      if (c.read != nullptr) atThePause = c.read(*made);
-      started->Signal(SIGTSTP);
-      // Held up long enough, the test may find the demo ended.
-      const bool stopped = started->WaitStopped();
-      inThePause = started->Out().compare(pausedAt, next.size(), next) != 0;
-      if (inThePause) {
-        ASSERT_TRUE(stopped) << c.demo << " did not stop";
-      }
+    // The demo's time is paced: the stop comes at the pause after the text,
+    // while the demo waits there.
+    Pacer pacer;
+    PtyMode asAJob;
+    asAJob.ownGroup = true;
+    asAJob.paceFd = pacer.ProgramEnd();
+    Emulator emulator(24, 80);
+    PtyProgram program(DemoPath(c.demo), 24, 80, std::vector<std::string>{}, asAJob);
+    pacer.Started();
+    program.Watch(emulator.vt);
+    std::size_t pausedAt = std::string::npos;
+    while (pausedAt == std::string::npos) {
+      ASSERT_NE(program.NextStep(pacer), "") << c.demo << ": ended before " << Escape(c.pausedAfter);
+      const std::size_t text = program.Out().find(c.pausedAfter);
+      if (text != std::string::npos) pausedAt = text + std::string(c.pausedAfter).size();
+      if (pausedAt == std::string::npos) pacer.Go();
     }
-    ASSERT_TRUE(inThePause) << c.demo << ": the machine never let the stop come within the pause";
-    Emulator& emulator = *made;
-    PtyProgram& program = *started;
+    ASSERT_EQ(pausedAt, program.Out().size()) << c.demo << ": the pause follows the text";
+    std::string atThePause;
+    if (c.read != nullptr) atThePause = c.read(emulator);
+    program.Signal(SIGTSTP);
+    ASSERT_TRUE(program.WaitStopped()) << c.demo << " did not stop";
     if (c.read != nullptr) {
       EXPECT_EQ(Escape(atThePause), Escape(c.on)) << c.demo << ": " << c.mode << " at the pause";
     }
@@ -107,9 +83,10 @@ TEST(StopAtAPause, TheDemosModesAreBackWhileStoppedAndOnAgainAfter) {
     EXPECT_TRUE(SameAttributes(program.Attributes(), program.Before())) << c.demo;
 
     const std::size_t stoppedAt = program.Out().size();
-    program.Signal(SIGCONT);
-    ASSERT_TRUE(program.Finish()) << c.demo;
     const std::string again = Bytes(c.again);
+    program.Signal(SIGCONT);
+    for (pacer.Go(); !program.NextStep(pacer).empty();) pacer.Go();  // to the end
+    ASSERT_TRUE(program.Finish()) << c.demo;
     EXPECT_EQ(Escape(program.Out().substr(stoppedAt, again.size())), Escape(again))
         << c.demo << ": " << c.mode << " after continuing";
     EXPECT_EQ(program.status, 0) << c.demo << ": " << program.err;
@@ -123,33 +100,30 @@ TEST(StopAtAPause, TheDemosModesAreBackWhileStoppedAndOnAgainAfter) {
 // ending signal: it ends at once instead of waiting in its handler for the
 // terminal, and the test reads nothing from the pty until it has ended.
 TEST(HeldOutput, AnEndingSignalStillEndsTheProgram) {
-  // A run in which the machine held the test up until the pause was over
-  // (the demo had gone on with its script before the output was held)
-  // proves nothing and is made again.
+  // The demo's time is paced: the output is held and the signal sent at
+  // the pause after the text, while the demo waits there.
   const std::string paused = "CursorInvisible\r\n";
-  const std::string next = OnPty(LoadExpected(ExpectedPath("demo_ansi_modes")).AfterThePauseFollowing(OffPty(paused)));
-  ASSERT_FALSE(next.empty());
   for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
-    std::string after;
-    int endedBy = 0;
-    bool inThePause = false;
-    for (int attempt = 0; attempt < 5 && !inThePause; ++attempt) {
-      PtyProgram program(DemoPath("demo_ansi_modes"), 24, 80);
-      ASSERT_TRUE(program.WaitFor(paused)) << strsignal(sig);
-      program.Type("\x13");  // Ctrl-S
-      program.Signal(sig);
-      ASSERT_TRUE(program.EndWithoutReading(std::chrono::seconds(10)))
-          << strsignal(sig) << ": blocked on the held terminal";
-      endedBy = program.signal;
-      program.Type("\x11");  // Ctrl-Q
-      ASSERT_TRUE(program.Finish());
-      const std::string out = program.Out();
-      after = out.substr(out.find(paused) + paused.size());
-      inThePause = after.compare(0, next.size(), next) != 0;
+    Pacer pacer;
+    PtyMode paced;
+    paced.paceFd = pacer.ProgramEnd();
+    PtyProgram program(DemoPath("demo_ansi_modes"), 24, 80, {}, paced);
+    pacer.Started();
+    while (program.Out().find(paused) == std::string::npos) {
+      ASSERT_NE(program.NextStep(pacer), "") << strsignal(sig) << ": ended before the pause";
+      if (program.Out().find(paused) == std::string::npos) pacer.Go();
     }
-    ASSERT_TRUE(inThePause) << strsignal(sig) << ": the machine never let the test hold the output within the pause";
-    EXPECT_EQ(endedBy, sig);
+    const std::size_t pausedAt = program.Out().find(paused) + paused.size();
+    ASSERT_EQ(pausedAt, program.Out().size()) << strsignal(sig) << ": the pause follows the text";
+    program.Type("\x13");  // Ctrl-S
+    program.Signal(sig);
+    ASSERT_TRUE(program.EndWithoutReading(std::chrono::seconds(10)))
+        << strsignal(sig) << ": blocked on the held terminal";
+    EXPECT_EQ(program.signal, sig);
+    program.Type("\x11");  // Ctrl-Q
+    ASSERT_TRUE(program.Finish());
     // What the handler could write at once, at most the undo and nothing after.
+    const std::string after = program.Out().substr(pausedAt);
     const std::string undo = Bytes("CSI ? 2 5 h CSI ? 1 0 4 9 l");
     EXPECT_EQ(undo.compare(0, after.size(), after), 0) << strsignal(sig) << ": " << Escape(after);
   }

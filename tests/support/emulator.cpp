@@ -10,6 +10,7 @@
 
 #include <cstdio>
 
+#include "pacer.hpp"
 #include "terminal.hpp"
 
 namespace vtseq::test {
@@ -98,6 +99,19 @@ bool PtyProgram::Finish(Clock::duration limit) {
   return true;
 }
 
+std::string PtyProgram::NextStep(Pacer& pacer, Clock::duration limit) {
+  const auto deadline = Clock::now() + limit;
+  while (!pacer.Ready()) {
+    if (ended_ || Clock::now() > deadline) return "";
+    Pump();
+  }
+  const std::string line = pacer.Next(std::chrono::milliseconds(0));
+  // A read that finds nothing makes the pty pass on what is on its way.
+  while (ReadSome(0)) {
+  }
+  return line;
+}
+
 void PtyProgram::ReadFor(Clock::duration d) {
   const auto until = Clock::now() + d;
   while (!ended_ && Clock::now() < until) Pump();
@@ -126,6 +140,9 @@ int PtyProgram::Unread() const {
   termios raw = now;
   raw.c_lflag &= ~static_cast<tcflag_t>(ICANON);
   ::tcsetattr(slave_, TCSANOW, &raw);
+  // A poll that finds nothing makes the pty pass on what is on its way.
+  pollfd p{slave_, POLLIN, 0};
+  ::poll(&p, 1, 0);
   int waiting = 0;
   ::ioctl(slave_, FIONREAD, &waiting);
   ::tcsetattr(slave_, TCSANOW, &now);

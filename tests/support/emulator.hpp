@@ -21,6 +21,7 @@
 namespace vtseq::test {
 
 struct Emulator;
+class Pacer;
 
 // The program on the slave side of a pty (its controlling terminal,
 // standard input and output), standard error on a pipe. The test holds the
@@ -70,6 +71,12 @@ class PtyProgram {
   // what, or the time is up. True when what has arrived.
   bool WaitForErr(std::string_view what, Clock::duration limit = std::chrono::seconds(20));
 
+  // For a program whose time pacer paces (PtyMode::paceFd): reads the
+  // output until the program is in its next step, then all the output it
+  // wrote before it. The step's line ("pause 300"), or "" when the program
+  // ended first or limit passed.
+  std::string NextStep(Pacer& pacer, Clock::duration limit = std::chrono::seconds(20));
+
   // Reads the program's output for d (less when it ends first).
   void ReadFor(Clock::duration d);
 
@@ -79,9 +86,8 @@ class PtyProgram {
   // How many of the emulator's answers (and Type calls) came while the
   // terminal had the attributes the program started with: for a program
   // that reads in raw mode, before it switched or after it put them back,
-  // so too late for it to read them. A test on a loaded machine can be held
-  // up so long that the program has ended before the test reads its
-  // requests: such a run proves nothing about the program.
+  // so too late for it to read them. (A test that paces the program's time
+  // answers within the program's raw mode whatever the machine's speed.)
   int SentInStartingModes() const { return sentInStartingModes_; }
 
   void Type(std::string_view keys) const { Write(keys.data(), keys.size()); }

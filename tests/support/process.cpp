@@ -8,10 +8,13 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
 #include <string_view>
+
+#include "pacer.hpp"
 
 namespace vtseq::test {
 
@@ -92,6 +95,11 @@ Outcome RunProgram(const std::string& path, const Options& options) {
         break;
     }
     for (const std::string& setting : options.env) ::putenv(const_cast<char*>(setting.c_str()));
+    if (options.pacer != nullptr) {
+      const int fd = options.pacer->ProgramEnd();
+      ::fcntl(fd, F_SETFD, 0);
+      ::setenv(Pacer::kVariable, std::to_string(fd).c_str(), 1);
+    }
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(path.c_str()));
     for (const std::string& a : options.args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -102,6 +110,7 @@ Outcome RunProgram(const std::string& path, const Options& options) {
   ::close(outPipe[1]);
   ::close(errPipe[1]);
   ::close(inPipe[0]);
+  if (options.pacer != nullptr) options.pacer->Started();
   // Standard input: write it all (small), then end of file.
   for (std::size_t done = 0; done < options.in.size();) {
     const ssize_t n = ::write(inPipe[1], options.in.data() + done, options.in.size() - done);
@@ -112,8 +121,19 @@ Outcome RunProgram(const std::string& path, const Options& options) {
 
   const auto deadline = outcome.started + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                               std::chrono::duration<double>(options.timeoutSeconds));
-  pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
+  pollfd fds[3] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}, {-1, POLLIN, 0}};
+  if (options.pacer != nullptr) fds[2].fd = options.pacer->TestEnd();
   int open = 2;
+  // All of standard output that has come (a step's line comes after the
+  // output before it has been written).
+  const auto readOut = [&] {
+    for (pollfd p{fds[0].fd, POLLIN, 0}; p.fd >= 0 && ::poll(&p, 1, 0) > 0 && (p.revents & POLLIN);) {
+      char chunk[65536];
+      const ssize_t n = ::read(p.fd, chunk, sizeof chunk);
+      if (n <= 0) break;
+      outcome.pieces.push_back({std::string(chunk, static_cast<std::size_t>(n)), std::chrono::steady_clock::now()});
+    }
+  };
   bool killed = false;
   bool signalled = false;
   while (open > 0) {
@@ -124,9 +144,24 @@ Outcome RunProgram(const std::string& path, const Options& options) {
       killed = true;
       break;
     }
-    if (::poll(fds, 2, static_cast<int>(left.count())) < 0) {
+    if (::poll(fds, 3, static_cast<int>(left.count())) < 0) {
       if (errno == EINTR) continue;
       break;
+    }
+    if (fds[2].fd >= 0 && (fds[2].revents & (POLLIN | POLLHUP | POLLERR))) {
+      const std::string line = options.pacer->Next(std::chrono::milliseconds(0));
+      if (line.empty()) {
+        fds[2].fd = -1;  // the program has ended
+      } else {
+        readOut();
+        outcome.steps.push_back({line, outcome.Out().size()});
+        if (options.signal != 0 && !signalled && outcome.Out().find(options.signalAfter) != std::string::npos) {
+          ::kill(pid, options.signal);
+          signalled = true;
+        } else {
+          options.pacer->Go();
+        }
+      }
     }
     for (int k = 0; k < 2; ++k) {
       if (fds[k].fd < 0 || !(fds[k].revents & (POLLIN | POLLHUP | POLLERR))) continue;
@@ -137,7 +172,7 @@ Outcome RunProgram(const std::string& path, const Options& options) {
           outcome.pieces.push_back({std::string(chunk, static_cast<std::size_t>(n)), std::chrono::steady_clock::now()});
         else
           outcome.err.append(chunk, static_cast<std::size_t>(n));
-        if (k == 0 && options.signal != 0 && !signalled &&
+        if (k == 0 && options.signal != 0 && !signalled && options.pacer == nullptr &&
             outcome.Out().find(options.signalAfter) != std::string::npos) {
           ::kill(pid, options.signal);
           signalled = true;

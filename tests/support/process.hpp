@@ -9,13 +9,23 @@
 
 namespace vtseq::test {
 
+class Pacer;
+
 struct Piece {
   std::string bytes;
   std::chrono::steady_clock::time_point at;
 };
 
+// A step of a program's paced time (Pacer): its line ("pause 300") and how
+// much of standard output had come before it.
+struct PacedStep {
+  std::string line;
+  std::size_t outAt;
+};
+
 struct Outcome {
   std::vector<Piece> pieces;                             // standard output, one entry per read
+  std::vector<PacedStep> steps;                          // with Options::pacer, each step in order
   std::chrono::steady_clock::time_point started, ended;  // start; end of output
   std::string err;                                       // standard error
   int status = -1;                                       // exit status when the program exited, else -1
@@ -37,7 +47,12 @@ struct Options {
   std::vector<std::string> env;               // "NAME=value" settings added to the environment
   std::string signalAfter;                    // once standard output holds this text,
   int signal = 0;                             //   the program is sent this signal
-  double timeoutSeconds = 60;                 // the child is killed after this
+  // When set, the program's time is paced (it is handed the pacer's program
+  // end in VTSEQ_PACE_FD) and RunProgram ends each step at once, but that
+  // the signal, when one is due, is sent at the first step after
+  // signalAfter has come, and that step is left for the signal to end.
+  Pacer* pacer = nullptr;
+  double timeoutSeconds = 60;  // the child is killed after this
 };
 
 // Runs path; throws std::runtime_error when it cannot be started.

@@ -139,6 +139,10 @@ PtyChild StartOnPty(const std::function<int()>& body, unsigned short rows, unsig
     ::dup2(child.slave, 1);
     ::dup2(err[1], 2);
     if (mode.nonBlocking) ::fcntl(0, F_SETFL, ::fcntl(0, F_GETFL) | O_NONBLOCK);
+    if (mode.paceFd >= 0) {
+      ::fcntl(mode.paceFd, F_SETFD, 0);
+      ::setenv("VTSEQ_PACE_FD", std::to_string(mode.paceFd).c_str(), 1);
+    }
     const rlimit noCore{0, 0};  // SIGQUIT would dump core
     ::setrlimit(RLIMIT_CORE, &noCore);
     ::_exit(body());

@@ -44,6 +44,9 @@ struct PtyMode {
   // job, so that a stop signal stops it (a session leader's group is orphaned
   // and ignores them); the pty is then not its controlling terminal.
   bool ownGroup = false;
+  // A descriptor the program inherits, its number in VTSEQ_PACE_FD: a
+  // Pacer's program end, for a demo whose time the test paces.
+  int paceFd = -1;
 };
 PtyChild StartOnPty(const std::string& path, unsigned short rows = 24, unsigned short cols = 80,
                     const std::string& typedAhead = "", const std::vector<std::string>& args = {},
