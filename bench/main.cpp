@@ -26,6 +26,7 @@
 
 #include "expected.hpp"
 #include "input.hpp"
+#include "regis.hpp"
 #include "sink.hpp"
 #include "workload.hpp"
 
@@ -266,6 +267,10 @@ class Summary : public benchmark::ConsoleReporter {
       const Median* m = Find(name);
       return m ? m->time : -1.0;
     });
+    RegisSummary(out, [this](const std::string& name) {
+      const Median* m = Find(name);
+      return m ? m->time : -1.0;
+    });
   }
 
  private:
@@ -310,7 +315,7 @@ int main(int argc, char** argv) {
   using namespace vtseq;
   // Every flush of the console goes to the drain, here as for the others.
   console::SetSink(bench::DrainSink, nullptr);
-  if (!bench::CheckVariants() || !bench::CheckInput()) return 1;
+  if (!bench::CheckVariants() || !bench::CheckInput() || !bench::CheckRegis()) return 1;
   // --check: the variant check alone, as CI runs it.
   if (argc == 2 && std::string_view(argv[1]) == "--check") return 0;
 
@@ -331,6 +336,7 @@ int main(int argc, char** argv) {
 
   bench::Register();
   bench::RegisterInput(bench::registered);
+  bench::RegisterRegis(bench::registered);
   bench::Summary summary;
   benchmark::RunSpecifiedBenchmarks(&summary);
   benchmark::Shutdown();
