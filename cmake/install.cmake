@@ -19,6 +19,13 @@ install(EXPORT vtseqTargets
   DESTINATION "${VTSEQ_CMAKE_DIR}"
 )
 
+# A static libvtseq needs zlib where it is linked; a shared one has it.
+get_target_property(vtseq_install_type vtseq TYPE)
+if(vtseq_install_type STREQUAL "STATIC_LIBRARY")
+  set(VTSEQ_NEEDS_ZLIB 1)
+else()
+  set(VTSEQ_NEEDS_ZLIB 0)
+endif()
 configure_package_config_file(
   "${PROJECT_SOURCE_DIR}/cmake/vtseqConfig.cmake.in"
   "${PROJECT_BINARY_DIR}/vtseqConfig.cmake"

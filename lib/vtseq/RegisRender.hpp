@@ -171,8 +171,9 @@ class VTSEQ_EXPORT Interpreter {
 VTSEQ_EXPORT Picture Render(std::string_view bytes, const Options& options = {});
 
 // PNG: an 800 x 480 image with a 16-entry palette (the colour map) and 4 bits
-// per pixel, compressed with deflate (fixed Huffman codes) or, with
-// compress = false, in stored blocks.
+// per pixel, compressed by zlib (at least as small as libpng's default level
+// makes it) or, with compress = false, in stored blocks. Empty only when
+// zlib cannot have its memory.
 VTSEQ_EXPORT std::vector<std::uint8_t> EncodePng(const Picture& picture, bool compress = true);
 
 // SVG: the same pixels as rectangles (runs of one colour, rows of equal runs
