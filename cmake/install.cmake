@@ -23,8 +23,10 @@ install(EXPORT vtseqTargets
 get_target_property(vtseq_install_type vtseq TYPE)
 if(vtseq_install_type STREQUAL "STATIC_LIBRARY")
   set(VTSEQ_NEEDS_ZLIB 1)
+  set(VTSEQ_PC_ZLIB " -lz")
 else()
   set(VTSEQ_NEEDS_ZLIB 0)
+  set(VTSEQ_PC_ZLIB "")
 endif()
 configure_package_config_file(
   "${PROJECT_SOURCE_DIR}/cmake/vtseqConfig.cmake.in"
