@@ -9,8 +9,10 @@
 #include <vtseq/Guard.hpp>
 #include <vtseq/console.hpp>
 
+#include <chrono>
 #include <cstdlib>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "bytes.hpp"
@@ -290,6 +292,168 @@ TEST(Guards, ReleasedGuardsModesAreBackWhenASignalFollows) {
   EXPECT_FALSE(emulator.altScreen);
   EXPECT_TRUE(emulator.cursorVisible);
   EXPECT_EQ(emulator.mouse, VTERM_PROP_MOUSE_NONE);
+}
+
+// Says that the program holds its modes.
+void SwitchEverything() {
+  console::WriteString("ready");
+  console::Flush();
+}
+
+// A program on the pty that holds raw mode, the alternate screen, a hidden
+// cursor and mouse reporting, after setting up what before does.
+struct Held {
+  Guard::RawMode raw;
+  Guard::AltScreen alt;
+  Guard::HiddenCursor hidden;
+  Guard::Mouse mouse{Guard::MouseTracking::Drags};
+};
+
+void ExpectPutBack(PtyProgram& program, Emulator& emulator, const char* when) {
+  EXPECT_FALSE(emulator.altScreen) << when;
+  EXPECT_TRUE(emulator.cursorVisible) << when;
+  EXPECT_EQ(emulator.mouse, VTERM_PROP_MOUSE_NONE) << when;
+  EXPECT_TRUE(SameAttributes(program.Attributes(), program.Before())) << when;
+}
+
+volatile int deepest = 1 << 30;  // deeper than any stack
+
+void Recurse(int depth) {
+  volatile char frame[512];
+  frame[0] = static_cast<char>(depth);
+  if (depth < deepest) Recurse(depth + 1);
+  frame[1] = frame[0];  // not a tail call
+}
+
+// A sink's fault: throwing where its type promises not to.
+[[gnu::noinline]] int Throw() { throw std::runtime_error("sink"); }
+
+void ReadKeys() {
+  for (char c; console::Read(c);) {
+  }
+}
+
+// The ways out that come through a handler of the program's or of the
+// kernel's: each ends the program, and the terminal is put back.
+TEST(Guards, HandlersThatEndTheProgramPutTheTerminalBack) {
+  struct Case {
+    const char* name;
+    int (*body)();
+    int sig;     // sent once "ready" has come; 0 for none
+    int again;   // sent once the program's handler said "handled"; 0 for none
+    int endsBy;  // the signal that ends the program
+  } const cases[] = {
+      // A stack overflow is a SIGSEGV on a stack with no room left: the
+      // handler runs on a stack of its own.
+      {"stack overflow",
+       [] {
+         Held held;
+         SwitchEverything();
+         Recurse(0);
+         return 0;
+       },
+       0, 0, SIGSEGV},
+      // A handler of the program's that cleans up, puts the default action
+      // back and raises the signal again, as the glibc manual shows.
+      {"the program's handler re-raises with SIG_DFL",
+       [] {
+         struct sigaction cleanUp {};
+         cleanUp.sa_handler = [](int sig) {
+           [[maybe_unused]] const ssize_t n = ::write(2, "handled\n", 8);
+           ::signal(sig, SIG_DFL);
+           ::raise(sig);
+         };
+         ::sigaction(SIGTERM, &cleanUp, nullptr);
+         Held held;
+         SwitchEverything();
+         ReadKeys();
+         return 0;
+       },
+       SIGTERM, 0, SIGTERM},
+      // A one-shot handler (SA_RESETHAND): the first SIGINT runs it and the
+      // program goes on; the second has the default action and ends it.
+      {"a one-shot handler",
+       [] {
+         struct sigaction once {};
+         once.sa_handler = [](int) { [[maybe_unused]] const ssize_t n = ::write(2, "handled\n", 8); };
+         once.sa_flags = SA_RESETHAND;
+         ::sigaction(SIGINT, &once, nullptr);
+         Held held;
+         SwitchEverything();
+         ReadKeys();
+         return 0;
+       },
+       SIGINT, SIGINT, SIGINT},
+  };
+  for (const Case& c : cases) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer's own handler takes a stack overflow and ends the program.
+    if (c.endsBy == SIGSEGV) continue;
+#endif
+    Emulator emulator(24, 80);
+    PtyProgram program(c.body, 24, 80);
+    program.Watch(emulator.vt);
+    ASSERT_TRUE(program.WaitFor("ready")) << c.name << ": " << Escape(program.Out());
+    if (c.sig != 0) program.Signal(c.sig);
+    if (c.again != 0) {
+      ASSERT_TRUE(program.WaitForErr("handled\n")) << c.name << ": " << program.err;
+      EXPECT_FALSE(program.Ended()) << c.name;
+      program.Signal(c.again);
+    }
+    ASSERT_TRUE(program.Finish(std::chrono::seconds(10))) << c.name << ": " << program.err;
+    EXPECT_EQ(program.signal, c.endsBy) << c.name << ": " << program.err;
+    ExpectPutBack(program, emulator, c.name);
+  }
+}
+
+// Output held by Ctrl-S, then a signal that ends the program: the handler
+// restarts the output before it writes, so that the modes are put back once
+// the user types Ctrl-Q, and does not wait.
+TEST(Guards, HeldOutputIsRestartedForTheModesToGoBack) {
+  Emulator emulator(24, 80);
+  PtyProgram program(
+      [] {
+        Held held;
+        SwitchEverything();
+        ReadKeys();
+        return 0;
+      },
+      24, 80);
+  program.Watch(emulator.vt);
+  ASSERT_TRUE(program.WaitFor("ready")) << Escape(program.Out());
+  program.Type("\x13");  // Ctrl-S
+  program.Signal(SIGTERM);
+  ASSERT_TRUE(program.EndWithoutReading(std::chrono::seconds(10))) << "blocked on the held terminal";
+  program.Type("\x11");  // Ctrl-Q
+  ASSERT_TRUE(program.Finish());
+  EXPECT_EQ(program.signal, SIGTERM);
+  ExpectPutBack(program, emulator, "after Ctrl-Q");
+}
+
+// A sink that throws (its type says it never does) while a handler puts the
+// terminal back: the abort that follows finds the handler already at work
+// and ends the program, with the attributes put back, instead of entering it
+// again and again until the stack runs out.
+TEST(Guards, AHandlerIsNotEnteredAgainWhileItPutsTheTerminalBack) {
+  PtyProgram program(
+      [] {
+        static bool armed = false;
+        console::SetSink(
+            [](void*, const char* data, std::size_t size) noexcept {
+              if (armed) return Throw();
+              return ::write(1, data, size) == static_cast<ssize_t>(size) ? 0 : EIO;
+            },
+            nullptr);
+        Held held;
+        SwitchEverything();
+        armed = true;
+        ::kill(::getpid(), SIGTERM);
+        return 0;
+      },
+      24, 80);
+  ASSERT_TRUE(program.Finish(std::chrono::seconds(10)));
+  EXPECT_EQ(program.signal, SIGABRT) << program.err;
+  EXPECT_TRUE(SameAttributes(program.Attributes(), program.Before()));
 }
 
 }  // namespace

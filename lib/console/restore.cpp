@@ -9,9 +9,11 @@
 // done.
 #include "internal.hpp"
 
+#include <sys/mman.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -70,7 +72,63 @@ class Quiet {
   sigset_t previous_;
 };
 
+// A stack overflow's SIGSEGV finds no room on the stack that overflowed, so
+// the handlers (installed with SA_ONSTACK) need a stack of their own: each
+// thread that switches something gets one, unless it has one already (a
+// program's own, a sanitizer's). It goes with the thread, when still in use.
+class AltStack {
+ public:
+  static constexpr std::size_t kBytes = 64 * 1024;
+
+  AltStack() = default;
+  AltStack(const AltStack&) = delete;
+  AltStack& operator=(const AltStack&) = delete;
+  ~AltStack() {
+    if (memory_ == nullptr) return;
+    stack_t current{};
+    if (::sigaltstack(nullptr, &current) != 0 || current.ss_sp != Stack() || (current.ss_flags & SS_ONSTACK) != 0) {
+      return;  // replaced by the program meanwhile, or in use: left as it is
+    }
+    stack_t off{};
+    off.ss_flags = SS_DISABLE;
+    ::sigaltstack(&off, nullptr);
+    ::munmap(memory_, size_);
+  }
+
+  void Ensure() noexcept {
+    if (memory_ != nullptr) return;
+    stack_t current{};
+    if (::sigaltstack(nullptr, &current) != 0 || (current.ss_flags & SS_DISABLE) == 0) return;
+    // A page without access below it, so that a handler that overflows this
+    // stack faults rather than writing over what lies there.
+    const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    const std::size_t size = page + std::max<std::size_t>(kBytes, SIGSTKSZ);
+    void* memory = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
+    if (memory == MAP_FAILED) return;
+    memory_ = static_cast<char*>(memory);
+    size_ = size;
+    page_ = page;
+    stack_t stack{};
+    stack.ss_sp = Stack();
+    stack.ss_size = size - page;
+    if (::mprotect(memory_, page, PROT_NONE) != 0 || ::sigaltstack(&stack, nullptr) != 0) {
+      ::munmap(memory_, size_);
+      memory_ = nullptr;
+    }
+  }
+
+ private:
+  void* Stack() const noexcept { return memory_ + page_; }
+
+  char* memory_ = nullptr;
+  std::size_t size_ = 0;
+  std::size_t page_ = 0;
+};
+
+thread_local AltStack altStack;
+
 void Link(Restore& e) noexcept {
+  altStack.Ensure();
   e.owner = static_cast<int>(::getpid());
   e.older = newest;
   e.newer = nullptr;

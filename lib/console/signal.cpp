@@ -15,6 +15,8 @@
 //   sigprocmask   to let Ctrl-Z's stop through, and block it again
 //   sigemptyset, sigaddset, sigismember, sigpending
 //   raise, getpid
+//   sigpending    to see whether the program's own handler raised a signal
+//                 that ends it once the handler returns
 //   poll          SendNow's wait while a non-blocking descriptor is full
 //   memcpy, memset, memcmp (which the compiler may emit for plain copies)
 //
@@ -32,6 +34,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
+#include <ucontext.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -68,22 +71,53 @@ void WriteFromSignal(const char* data, std::size_t size) noexcept {
   if (block) ::fcntl(t.fd, F_SETFL, flags);
 }
 
+// Output held by the user (Ctrl-S on a terminal with flow control) takes no
+// byte; the program is on its way out, or to the shell, so the output is
+// started again first. Linux starts with TCOON only output that TCOOFF
+// stopped, so it is stopped that way first (a moment, if it was not held).
+// Nothing happens when the output is no terminal.
+void RestartOutput() noexcept {
+  const Target t = targets[activeTarget];
+  if (t.sink != nullptr || t.fd < 0) return;
+  if (::tcflow(t.fd, TCOOFF) == 0) ::tcflow(t.fd, TCOON);
+}
+
 // Puts back everything this process switched, the last switched first:
-// each entry's bytes, and the saved attributes of each raw-mode switch at
-// once (not after the output drains: a terminal whose output is held must not
-// keep a handler waiting). So the attributes saved first, the terminal as the
-// program found it, are applied last. True when attributes were applied.
-bool PutBack(int self) noexcept {
+// each entry's bytes (unless bytes is false), and the saved attributes of
+// each raw-mode switch at once (not after the output drains: a terminal
+// whose output is held must not keep a handler waiting). So the attributes
+// saved first, the terminal as the program found it, are applied last. True
+// when attributes were applied.
+bool PutBack(int self, bool bytes = true) noexcept {
+  if (bytes) RestartOutput();
   bool attributes = false;
   for (Restore* e = newest; e != nullptr; e = e->older) {
     if (e->owner != self) continue;
-    if (e->offLength != 0 && !e->silent) WriteFromSignal(e->off, e->offLength);
+    if (bytes && e->offLength != 0 && !e->silent) WriteFromSignal(e->off, e->offLength);
     if (e->raw != nullptr) {
       ::tcsetattr(inputFd, TCSANOW, &RegistryAccess::Saved(*e->raw));
       attributes = true;
     }
   }
   return attributes;
+}
+
+// Set once a handler has begun to put the terminal back on the way out. A
+// fault on the way (a sink that throws, and so aborts) enters the handler
+// again: it then applies the saved attributes, which take no code of the
+// program's, and writes nothing, instead of faulting again and again.
+volatile std::sig_atomic_t puttingBack = 0;
+
+// The terminal back before the program ends, and the input not read (such
+// as the rest of a reply) dropped.
+void PutBackForTheEnd() noexcept {
+  const int self = static_cast<int>(::getpid());
+  if (puttingBack != 0) {
+    PutBack(self, false);
+    return;
+  }
+  puttingBack = 1;
+  if (PutBack(self)) ::tcflush(inputFd, TCIFLUSH);
 }
 
 // After a stop: everything switched on again, the first switched first.
@@ -144,25 +178,68 @@ void Count(std::atomic<std::uint32_t>& counter) noexcept {
 
 }  // namespace
 
+namespace {
+
+bool IsDefault(const struct sigaction& a) noexcept { return (a.sa_flags & SA_SIGINFO) == 0 && a.sa_handler == SIG_DFL; }
+
+// Whether the program ends as soon as this handler returns: a signal that
+// ends it by default is pending, has the default action now and is not
+// blocked once the handler returns. So it is after a handler of the
+// program's that cleans up, puts the default action back and raises the
+// signal again.
+bool EndsOnReturn(const void* context) noexcept {
+  sigset_t pending;
+  if (::sigpending(&pending) != 0) return false;
+  const sigset_t* after = context != nullptr ? &static_cast<const ucontext_t*>(context)->uc_sigmask : nullptr;
+  for (const int sig : kHandledSignals) {
+    if (sig == SIGTSTP || sigismember(&pending, sig) != 1) continue;
+    if (after != nullptr && sigismember(after, sig) == 1) continue;
+    struct sigaction now {};
+    if (::sigaction(sig, nullptr, &now) == 0 && IsDefault(now)) return true;
+  }
+  return false;
+}
+
+// The program's own handler, as it asked for it: with its mask added while
+// it runs, and once only when it is a one-shot handler (SA_RESETHAND), after
+// which the signal has its default action (and so puts the terminal back
+// and ends the program the next time).
+void RunProgramsHandler(std::size_t i, int sig, siginfo_t* info, void* context) noexcept {
+  const struct sigaction program = previousActions[i];
+  if ((program.sa_flags & SA_RESETHAND) != 0) {
+    struct sigaction byDefault {};
+    byDefault.sa_handler = SIG_DFL;
+    sigemptyset(&byDefault.sa_mask);
+    previousActions[i] = byDefault;
+  }
+  sigset_t before;
+  ::sigprocmask(SIG_BLOCK, &program.sa_mask, &before);
+  Chain(program, sig, info, context);
+  ::sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
+}  // namespace
+
 void OnEndingSignal(int sig, siginfo_t* info, void* context) noexcept {
   const int savedErrno = errno;
   const std::size_t i = SignalIndex(sig);
   if (i == kSignalCount) return;
-  const struct sigaction& previous = previousActions[i];
-  if (IsHandler(previous)) {
+  if (IsHandler(previousActions[i])) {
     // The program handles this signal itself and may well go on: the
-    // terminal stays as it is, and the program's handler runs.
-    Chain(previous, sig, info, context);
+    // terminal stays as it is, and the program's handler runs. When that
+    // handler has made sure the program ends (the default action back and
+    // the signal raised again), the terminal is put back before it does.
+    RunProgramsHandler(i, sig, info, context);
+    if (EndsOnReturn(context)) PutBackForTheEnd();
   } else if (sig == SIGTSTP) {
     Stop(sig, i);
   } else {
-    // The default action ends the process: put the terminal back, drop the
-    // input not read (such as the rest of a reply), and let the signal take
-    // its course. It is blocked while this handler runs and delivered with
-    // the default action as soon as it returns (a fault that would come
-    // again on return comes with the default action too).
-    if (PutBack(static_cast<int>(::getpid()))) ::tcflush(inputFd, TCIFLUSH);
-    ::sigaction(sig, &previous, nullptr);
+    // The default action ends the process: put the terminal back and let
+    // the signal take its course. It is blocked while this handler runs and
+    // delivered with the default action as soon as it returns (a fault that
+    // would come again on return comes with the default action too).
+    PutBackForTheEnd();
+    ::sigaction(sig, &previousActions[i], nullptr);
     installed[i] = false;
     ::raise(sig);
   }

@@ -17,12 +17,19 @@
 //     core dump stays a core dump);
 //   - Ctrl-Z (SIGTSTP): put back while the program is stopped, switched
 //     again when it continues.
-// Not on SIGKILL, SIGSTOP or _exit(), which no program can notice. A signal
-// the program handles itself leaves the terminal as it is (the program goes
-// on) and runs the program's handler; one it ignores stays ignored. Only the
-// process that switched restores: a child made by fork() leaves its parent's
-// terminal alone. A signal handler never waits for the terminal: with output
-// held (Ctrl-S) it writes what can be written at once and goes on.
+// A stack overflow is a SIGSEGV like any other: each thread that switches
+// something is given an alternate signal stack unless it has one. With the
+// output held (Ctrl-S) a handler starts it again and writes what can be
+// written at once: it never waits for the terminal. A signal the program
+// handles itself (with a handler in place before the switch) runs the
+// program's handler, with its mask and its SA_RESETHAND, and leaves the
+// terminal as it is while the program goes on; when that handler puts the
+// default action back and raises the signal again, the terminal is put back
+// before the program ends. A signal the program ignores stays ignored. Only
+// the process that switched restores: a child made by fork() leaves its
+// parent's terminal alone. Not on SIGKILL, SIGSTOP, _exit(), quick_exit() or
+// exec, which run no handler of the library's, nor after a handler the
+// program installs while switched (it replaces the library's).
 #pragma once
 
 #include <vtseq/config.hpp>
