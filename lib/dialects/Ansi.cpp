@@ -6,15 +6,13 @@
 
 // The operations of fixed shape are inline in the header; what is left is
 // the text inside operating system commands (titles, hyperlinks, the
-// clipboard) and the module's raw-mode switch.
+// clipboard). The module's raw-mode switch is in RawMode.cpp.
 
 namespace vtseq::Ansi {
 
 using namespace console;
 
 namespace {
-
-constinit RawModeSwitch rawMode;
 
 constexpr char kOSC[] = "\x1b]";
 constexpr char kST[] = "\x1b\\";
@@ -129,8 +127,5 @@ void SetClipboard(std::string_view data, Selection selection) {
   WriteString(std::string_view(run, used));
   WriteString(kST);
 }
-
-void Unbuffered() { rawMode.Unbuffered(); }
-void Buffered() { rawMode.Buffered(); }
 
 }  // namespace vtseq::Ansi

@@ -4,15 +4,13 @@
 #include <algorithm>
 
 // The commands of fixed shape are inline in the header; what is left is the
-// quoted text and the module's raw-mode switch.
+// quoted text. The module's raw-mode switch is in RawMode.cpp.
 
 namespace vtseq::Regis {
 
 using namespace console;
 
 namespace {
-
-constinit RawModeSwitch rawMode;
 
 // 'text' with every apostrophe in it doubled. The text goes out in the
 // pieces between its apostrophes, straight from the caller's array.
@@ -39,8 +37,5 @@ void TextOut(std::span<const char> text) {
   WriteChar('T');
   Quoted(text);
 }
-
-void Unbuffered() { rawMode.Unbuffered(); }
-void Buffered() { rawMode.Buffered(); }
 
 }  // namespace vtseq::Regis
