@@ -25,8 +25,8 @@
 
 namespace vtseq::Ansi {
 
-// The introducers shared by the operations (not part of the interface): each
-// writes its introducer and then the rest of the sequence, as one Sequence.
+/// The introducers shared by the operations (not part of the interface): each
+/// writes its introducer and then the rest of the sequence, as one Sequence.
 namespace detail {
 template <typename... Rest>
 [[gnu::always_inline]] inline void CSI(const Rest&... rest) noexcept {
@@ -45,14 +45,14 @@ template <typename... Rest>
 [[gnu::always_inline]] inline void CSIgt(const Rest&... rest) noexcept {
   console::WriteSequence("\x1b[>", rest...);
 }
-// An operating system command of fixed shape: OSC, the rest, ST (ESC \).
+/// An operating system command of fixed shape: OSC, the rest, ST (ESC \).
 template <typename... Rest>
 [[gnu::always_inline]] inline void OSC(const Rest&... rest) noexcept {
   console::WriteSequence("\x1b]", rest..., "\x1b\\");
 }
 
-// A byte as two lower-case hexadecimal digits, a piece of a Sequence (the
-// rgb:RR/GG/BB colours of OSC 4 and OSC 10 to 12).
+/// A byte as two lower-case hexadecimal digits, a piece of a Sequence (the
+/// rgb:RR/GG/BB colours of OSC 4 and OSC 10 to 12).
 struct Hex2 {
   static constexpr std::size_t kMaxBytes = 2;
   std::uint8_t value;
@@ -66,28 +66,28 @@ struct Hex2 {
 
 // ---- Cursor ----------------------------------------------------------------
 
-// Rows and columns count from 1; the row is written first. Counts are always
-// written, also when they are 1.
-inline void Home() { detail::CSI('H'); }                                                           // CUP
-inline void Position(std::uint32_t row, std::uint32_t col) { detail::CSI(row, ';', col, 'H'); }    // CUP
-inline void HVPosition(std::uint32_t row, std::uint32_t col) { detail::CSI(row, ';', col, 'f'); }  // HVP
+/// Rows and columns count from 1; the row is written first. Counts are always
+/// written, also when they are 1.
+inline void Home() { detail::CSI('H'); }                                                           ///< CUP
+inline void Position(std::uint32_t row, std::uint32_t col) { detail::CSI(row, ';', col, 'H'); }    ///< CUP
+inline void HVPosition(std::uint32_t row, std::uint32_t col) { detail::CSI(row, ';', col, 'f'); }  ///< HVP
 
-inline void Up(std::uint32_t n) { detail::CSI(n, 'A'); }        // CUU
-inline void Down(std::uint32_t n) { detail::CSI(n, 'B'); }      // CUD
-inline void Right(std::uint32_t n) { detail::CSI(n, 'C'); }     // CUF
-inline void Left(std::uint32_t n) { detail::CSI(n, 'D'); }      // CUB
-inline void NextLine(std::uint32_t n) { detail::CSI(n, 'E'); }  // CNL: start of the n-th next line
-inline void PrevLine(std::uint32_t n) { detail::CSI(n, 'F'); }  // CPL: start of the n-th preceding line
-inline void ToColumn(std::uint32_t n) { detail::CSI(n, 'G'); }  // CHA
+inline void Up(std::uint32_t n) { detail::CSI(n, 'A'); }        ///< CUU
+inline void Down(std::uint32_t n) { detail::CSI(n, 'B'); }      ///< CUD
+inline void Right(std::uint32_t n) { detail::CSI(n, 'C'); }     ///< CUF
+inline void Left(std::uint32_t n) { detail::CSI(n, 'D'); }      ///< CUB
+inline void NextLine(std::uint32_t n) { detail::CSI(n, 'E'); }  ///< CNL: start of the n-th next line
+inline void PrevLine(std::uint32_t n) { detail::CSI(n, 'F'); }  ///< CPL: start of the n-th preceding line
+inline void ToColumn(std::uint32_t n) { detail::CSI(n, 'G'); }  ///< CHA
 
-inline void CursorUpScroll() { detail::ESC1('M'); }  // RI, reverse index
-inline void SaveDEC() { detail::ESC1('7'); }         // DECSC
-inline void RestoreDEC() { detail::ESC1('8'); }      // DECRC
-inline void SaveSCO() { detail::CSI('s'); }          // SCOSC
-inline void RestoreSCO() { detail::CSI('u'); }       // SCORC
-// Only sends the request; the answer, ESC [ row ; col R, arrives on standard
-// input for the caller to read (in raw mode, see Unbuffered).
-inline void RequestPosition() { detail::CSI("6n"); }  // DSR 6
+inline void CursorUpScroll() { detail::ESC1('M'); }  ///< RI, reverse index
+inline void SaveDEC() { detail::ESC1('7'); }         ///< DECSC
+inline void RestoreDEC() { detail::ESC1('8'); }      ///< DECRC
+inline void SaveSCO() { detail::CSI('s'); }          ///< SCOSC
+inline void RestoreSCO() { detail::CSI('u'); }       ///< SCORC
+/// Only sends the request; the answer, ESC [ row ; col R, arrives on standard
+/// input for the caller to read (in raw mode, see Unbuffered).
+inline void RequestPosition() { detail::CSI("6n"); }  ///< DSR 6
 
 /// @name Absolute rows and columns, tab stops
 /// Rows and columns count from 1. VPA moves to a row and keeps the column,
@@ -113,19 +113,19 @@ enum class CursorShape {
 
 /// Sets the cursor shape; a value that is none of the enumerators writes
 /// nothing.
-inline void SetCursorShape(CursorShape shape) {  // DECSCUSR: CSI n SP q
+inline void SetCursorShape(CursorShape shape) {  ///< DECSCUSR: CSI n SP q
   if (static_cast<unsigned>(shape) <= 6) detail::CSI(static_cast<std::uint32_t>(shape), " q");
 }
 
 // ---- Erasing ---------------------------------------------------------------
 
-inline void EraseDown() { detail::CSI('J'); }         // ED 0
-inline void EraseUp() { detail::CSI("1J"); }          // ED 1
-inline void EraseScreen() { detail::CSI("2J"); }      // ED 2
-inline void EraseSavedLines() { detail::CSI("3J"); }  // ED 3
-inline void EraseLineRight() { detail::CSI('K'); }    // EL 0
-inline void EraseLineLeft() { detail::CSI("1K"); }    // EL 1
-inline void EraseLine() { detail::CSI("2K"); }        // EL 2
+inline void EraseDown() { detail::CSI('J'); }         ///< ED 0
+inline void EraseUp() { detail::CSI("1J"); }          ///< ED 1
+inline void EraseScreen() { detail::CSI("2J"); }      ///< ED 2
+inline void EraseSavedLines() { detail::CSI("3J"); }  ///< ED 3
+inline void EraseLineRight() { detail::CSI('K'); }    ///< EL 0
+inline void EraseLineLeft() { detail::CSI("1K"); }    ///< EL 1
+inline void EraseLine() { detail::CSI("2K"); }        ///< EL 2
 
 // ---- Editing ---------------------------------------------------------------
 
@@ -146,55 +146,55 @@ inline void Repeat(std::uint32_t n) { detail::CSI(n, 'b'); }       ///< REP: the
 
 // ---- C0 controls (exactly one byte each) -----------------------------------
 
-inline void Bell() { console::WriteChar('\x07'); }            // BEL
-inline void Backspace() { console::WriteChar('\x08'); }       // BS
-inline void HTab() { console::WriteChar('\x09'); }            // HT
-inline void LineFeed() { console::WriteChar('\x0a'); }        // LF: the byte itself, not a console line end
-inline void VTab() { console::WriteChar('\x0b'); }            // VT
-inline void FormFeed() { console::WriteChar('\x0c'); }        // FF
-inline void CarriageReturn() { console::WriteChar('\x0d'); }  // CR
+inline void Bell() { console::WriteChar('\x07'); }            ///< BEL
+inline void Backspace() { console::WriteChar('\x08'); }       ///< BS
+inline void HTab() { console::WriteChar('\x09'); }            ///< HT
+inline void LineFeed() { console::WriteChar('\x0a'); }        ///< LF: the byte itself, not a console line end
+inline void VTab() { console::WriteChar('\x0b'); }            ///< VT
+inline void FormFeed() { console::WriteChar('\x0c'); }        ///< FF
+inline void CarriageReturn() { console::WriteChar('\x0d'); }  ///< CR
 
 // ---- Graphic rendition -----------------------------------------------------
 
-// Character attributes, each with its own SGR code (there is none for 6).
+/// Character attributes, each with its own SGR code (there is none for 6).
 enum class Attribute {
-  Reset,      // 0
-  Bold,       // 1
-  Dim,        // 2
-  Italic,     // 3
-  Underline,  // 4
-  Blink,      // 5
-  Inverse,    // 7
-  Hidden,     // 8
-  Strike,     // 9
+  Reset,      ///< 0
+  Bold,       ///< 1
+  Dim,        ///< 2
+  Italic,     ///< 3
+  Underline,  ///< 4
+  Blink,      ///< 5
+  Inverse,    ///< 7
+  Hidden,     ///< 8
+  Strike,     ///< 9
 };
 
-// Named colours with their foreground codes; a background code is always the
-// foreground code plus 10. Default is the ninth colour, not the last.
+/// Named colours with their foreground codes; a background code is always the
+/// foreground code plus 10. Default is the ninth colour, not the last.
 enum class Color {
-  Black,          // 30
-  Red,            // 31
-  Green,          // 32
-  Yellow,         // 33
-  Blue,           // 34
-  Magenta,        // 35
-  Cyan,           // 36
-  White,          // 37
-  Default,        // 39
-  BrightBlack,    // 90
-  BrightRed,      // 91
-  BrightGreen,    // 92
-  BrightYellow,   // 93
-  BrightBlue,     // 94
-  BrightMagenta,  // 95
-  BrightCyan,     // 96
-  BrightWhite,    // 97
+  Black,          ///< 30
+  Red,            ///< 31
+  Green,          ///< 32
+  Yellow,         ///< 33
+  Blue,           ///< 34
+  Magenta,        ///< 35
+  Cyan,           ///< 36
+  White,          ///< 37
+  Default,        ///< 39
+  BrightBlack,    ///< 90
+  BrightRed,      ///< 91
+  BrightGreen,    ///< 92
+  BrightYellow,   ///< 93
+  BrightBlue,     ///< 94
+  BrightMagenta,  ///< 95
+  BrightCyan,     ///< 96
+  BrightWhite,    ///< 97
 };
 
 namespace detail {
 
-// The SGR codes of the attributes and the foreground codes of the colours,
-// one row per enumerator in enumeration order.
+/// The SGR codes of the attributes and the foreground codes of the colours,
+/// one row per enumerator in enumeration order.
 struct AttributeRow {
   Attribute attribute;
   std::uint8_t code;
@@ -220,7 +220,7 @@ inline constexpr ColorRow kColors[] = {
 inline constexpr std::size_t kAttributeCount = std::extent_v<decltype(kAttributes)>;
 inline constexpr std::size_t kColorCount = std::extent_v<decltype(kColors)>;
 
-// Rows are looked up by the enumerator's value, so row i must be enumerator i.
+/// Rows are looked up by the enumerator's value, so row i must be enumerator i.
 template <typename Row, std::size_t N, typename Key>
 constexpr bool Indexed(const Row (&rows)[N], Key Row::*key) {
   for (std::size_t i = 0; i < N; ++i) {
@@ -233,51 +233,52 @@ static_assert(Indexed(kColors, &ColorRow::color) && kColorCount == 17);
 static_assert(kAttributes[kAttributeCount - 1].attribute == Attribute::Strike);
 static_assert(kColors[kColorCount - 1].color == Color::BrightWhite);
 
-// True for the enumerators themselves, false for any other value of the type.
+/// True for the enumerators themselves, false for any other value of the type.
 constexpr bool Known(Attribute a) { return static_cast<unsigned>(a) < kAttributeCount; }
 constexpr bool Known(Color c) { return static_cast<unsigned>(c) < kColorCount; }
 
-// Only for known values. A background code is the foreground code plus 10.
+/// Only for known values. A background code is the foreground code plus 10.
 constexpr std::uint32_t AttrNum(Attribute a) { return kAttributes[static_cast<unsigned>(a)].code; }
 constexpr std::uint32_t FGNum(Color c) { return kColors[static_cast<unsigned>(c)].fg; }
 constexpr std::uint32_t BGNum(Color c) { return FGNum(c) + 10; }
 
-// Writes CSI n m: the one writer of SGR, SetAttr's single codes, FG and BG.
+/// Writes CSI n m: the one writer of SGR, SetAttr's single codes, FG and BG.
 [[gnu::always_inline]] inline void SGRCode(std::uint32_t n) noexcept { CSI(n, 'm'); }
 
 }  // namespace detail
 
-// An Attribute or Color that is none of the enumerators (an integer cast to
-// the type) is no rendition: SGR, SetAttr, FG and BG then write nothing at
-// all, rather than a code the caller did not name.
-inline void SGR(Attribute attribute) {  // SGR: CSI code m
+/// An Attribute or Color that is none of the enumerators (an integer cast to
+/// the type) is no rendition: SGR, SetAttr, FG and BG then write nothing at
+/// all, rather than a code the caller did not name.
+inline void SGR(Attribute attribute) {  ///< SGR: CSI code m
   if (detail::Known(attribute)) detail::SGRCode(detail::AttrNum(attribute));
 }
-inline void SGRReset() { detail::CSI("0m"); }                   // SGR 0
-inline void SGRResetBoldDim() { detail::CSI("22m"); }           // SGR 22
-inline void SGRResetItalic() { detail::CSI("23m"); }            // SGR 23
-inline void SGRResetUnderline() { detail::CSI("24m"); }         // SGR 24
-inline void SGRResetBlink() { detail::CSI("25m"); }             // SGR 25
-inline void SGRResetInverse() { detail::CSI("27m"); }           // SGR 27
-inline void SGRResetHidden() { detail::CSI("28m"); }            // SGR 28
-inline void SGRResetStrike() { detail::CSI("29m"); }            // SGR 29
-inline void SetAttr(Attribute attribute, Color fg, Color bg) {  // SGR: CSI code ; fg code ; bg code m
+inline void SGRReset() { detail::CSI("0m"); }                   ///< SGR 0
+inline void SGRResetBoldDim() { detail::CSI("22m"); }           ///< SGR 22
+inline void SGRResetItalic() { detail::CSI("23m"); }            ///< SGR 23
+inline void SGRResetUnderline() { detail::CSI("24m"); }         ///< SGR 24
+inline void SGRResetBlink() { detail::CSI("25m"); }             ///< SGR 25
+inline void SGRResetInverse() { detail::CSI("27m"); }           ///< SGR 27
+inline void SGRResetHidden() { detail::CSI("28m"); }            ///< SGR 28
+inline void SGRResetStrike() { detail::CSI("29m"); }            ///< SGR 29
+inline void SetAttr(Attribute attribute, Color fg, Color bg) {  ///< SGR: CSI code ; fg code ; bg code m
   if (!detail::Known(attribute) || !detail::Known(fg) || !detail::Known(bg)) return;
   detail::CSI(detail::AttrNum(attribute), ';', detail::FGNum(fg), ';', detail::BGNum(bg), 'm');
 }
-inline void FG(Color color) {  // SGR: CSI fg code m
+inline void FG(Color color) {  ///< SGR: CSI fg code m
   if (detail::Known(color)) detail::SGRCode(detail::FGNum(color));
 }
-inline void BG(Color color) {  // SGR: CSI bg code m
+inline void BG(Color color) {  ///< SGR: CSI bg code m
   if (detail::Known(color)) detail::SGRCode(detail::BGNum(color));
 }
 
-// Palette index and direct colour; the numbers are not checked against the
-// 0 to 255 that terminals accept.
-inline void FG256(std::uint32_t index) { detail::CSI("38;5;", index, 'm'); }  // SGR 38 ; 5
-inline void BG256(std::uint32_t index) { detail::CSI("48;5;", index, 'm'); }  // SGR 48 ; 5
-// SGR 38 ; 2 and SGR 48 ; 2.
+/// Palette index and direct colour; the numbers are not checked against the
+/// 0 to 255 that terminals accept.
+inline void FG256(std::uint32_t index) { detail::CSI("38;5;", index, 'm'); }  ///< SGR 38 ; 5
+inline void BG256(std::uint32_t index) { detail::CSI("48;5;", index, 'm'); }  ///< SGR 48 ; 5
+/// SGR 38 ; 2: the foreground in direct colour.
 inline void FGRGB(std::uint32_t r, std::uint32_t g, std::uint32_t b) { detail::CSI("38;2;", r, ';', g, ';', b, 'm'); }
+/// SGR 48 ; 2: the background in direct colour.
 inline void BGRGB(std::uint32_t r, std::uint32_t g, std::uint32_t b) { detail::CSI("48;2;", r, ';', g, ';', b, 'm'); }
 
 /// Up to kCapacity SGR parameters (each 0 to 255: every attribute, colour
@@ -310,23 +311,23 @@ struct SGRParams {
 /// SGR with several parameters in one sequence, so that a change of
 /// attributes and colours costs one introducer; no parameter at all is
 /// CSI m, which terminals take as 0 (all attributes off).
-inline void SGRList(const SGRParams& params) { detail::CSI(params, 'm'); }  // SGR: CSI p1 ; p2 ; ... m
+inline void SGRList(const SGRParams& params) { detail::CSI(params, 'm'); }  ///< SGR: CSI p1 ; p2 ; ... m
 
 // ---- Modes, screen buffers, printing ---------------------------------------
 
-// DOS console modes (ESC [ =); 7 is line wrapping.
-inline void DosMode(std::uint32_t n) { detail::CSIe(n, 'h'); }       // SM, DOS console form
-inline void DosModeReset(std::uint32_t n) { detail::CSIe(n, 'l'); }  // RM, DOS console form
-inline void WrapOn() { detail::CSIe("7h"); }                         // SM 7, DOS console form
-inline void WrapOff() { detail::CSIe("7l"); }                        // RM 7, DOS console form
+/// DOS console modes (ESC [ =); 7 is line wrapping.
+inline void DosMode(std::uint32_t n) { detail::CSIe(n, 'h'); }       ///< SM, DOS console form
+inline void DosModeReset(std::uint32_t n) { detail::CSIe(n, 'l'); }  ///< RM, DOS console form
+inline void WrapOn() { detail::CSIe("7h"); }                         ///< SM 7, DOS console form
+inline void WrapOff() { detail::CSIe("7l"); }                        ///< RM 7, DOS console form
 
-// DEC private modes (ESC [ ?).
-inline void CursorInvisible() { detail::CSIq("25l"); }  // DECTCEM reset
-inline void CursorVisible() { detail::CSIq("25h"); }    // DECTCEM set
-inline void ScreenSave() { detail::CSIq("47h"); }       // DECSET 47: alternate screen, normal one kept
-inline void ScreenRestore() { detail::CSIq("47l"); }    // DECRST 47
-inline void AltBufferOn() { detail::CSIq("1049h"); }    // DECSET 1049: save cursor, alternate screen, cleared
-inline void AltBufferOff() { detail::CSIq("1049l"); }   // DECRST 1049: normal screen, cursor restored
+/// DEC private modes (ESC [ ?).
+inline void CursorInvisible() { detail::CSIq("25l"); }  ///< DECTCEM reset
+inline void CursorVisible() { detail::CSIq("25h"); }    ///< DECTCEM set
+inline void ScreenSave() { detail::CSIq("47h"); }       ///< DECSET 47: alternate screen, normal one kept
+inline void ScreenRestore() { detail::CSIq("47l"); }    ///< DECRST 47
+inline void AltBufferOn() { detail::CSIq("1049h"); }    ///< DECSET 1049: save cursor, alternate screen, cleared
+inline void AltBufferOff() { detail::CSIq("1049l"); }   ///< DECRST 1049: normal screen, cursor restored
 /// @name Synchronized output
 /// While mode 2026 is set the terminal holds its display, so that a frame
 /// written between the two appears whole; a terminal without the mode
@@ -336,11 +337,11 @@ inline void SyncOutputOn() { detail::CSIq("2026h"); }   ///< DECSET 2026: hold t
 inline void SyncOutputOff() { detail::CSIq("2026l"); }  ///< DECRST 2026: show what was held
 ///@}
 
-// Media copy.
-inline void PrintScreen() { detail::CSI('i'); }  // MC 0
-inline void PrintLine() { detail::CSI("1i"); }   // MC 1
-inline void StopLog() { detail::CSI("4i"); }     // MC 4: printer controller off
-inline void StartLog() { detail::CSI("5i"); }    // MC 5: printer controller on
+/// Media copy.
+inline void PrintScreen() { detail::CSI('i'); }  ///< MC 0
+inline void PrintLine() { detail::CSI("1i"); }   ///< MC 1
+inline void StopLog() { detail::CSI("4i"); }     ///< MC 4: printer controller off
+inline void StartLog() { detail::CSI("5i"); }    ///< MC 5: printer controller on
 
 // ---- Title, hyperlinks, clipboard -----------------------------------------
 
@@ -392,7 +393,7 @@ enum class Selection {
 VTSEQ_EXPORT void SetClipboard(std::string_view data, Selection selection = Selection::Clipboard);
 /// OSC 52 ; c ; ? ST: asks for the clipboard; the answer is a string answer
 /// OSC 52 ; c ; base64 ST, where the terminal allows reading it.
-inline void RequestClipboard() { detail::OSC("52;c;?"); }  // OSC 52
+inline void RequestClipboard() { detail::OSC("52;c;?"); }  ///< OSC 52
 ///@}
 
 // ---- Colours of the terminal itself ------------------------------------------
@@ -404,24 +405,24 @@ inline void RequestClipboard() { detail::OSC("52;c;?"); }  // OSC 52
 /// xterm). The resets put back what the terminal started with.
 ///@{
 inline void RequestPaletteColor(std::uint32_t index) { detail::OSC("4;", index, ";?"); }  ///< OSC 4 ; index ; ?
-inline void SetPaletteColor(std::uint32_t index, std::uint8_t r, std::uint8_t g, std::uint8_t b) {  // OSC 4
+inline void SetPaletteColor(std::uint32_t index, std::uint8_t r, std::uint8_t g, std::uint8_t b) {  ///< OSC 4
   detail::OSC("4;", index, ";rgb:", detail::Hex2{r}, '/', detail::Hex2{g}, '/', detail::Hex2{b});
 }
 inline void ResetPaletteColor(std::uint32_t index) { detail::OSC("104;", index); }  ///< OSC 104 ; index
 inline void ResetPalette() { detail::OSC("104"); }                                  ///< OSC 104: every entry
 
 inline void RequestDefaultForeground() { detail::OSC("10;?"); }                     ///< OSC 10 ; ?
-inline void SetDefaultForeground(std::uint8_t r, std::uint8_t g, std::uint8_t b) {  // OSC 10
+inline void SetDefaultForeground(std::uint8_t r, std::uint8_t g, std::uint8_t b) {  ///< OSC 10
   detail::OSC("10;rgb:", detail::Hex2{r}, '/', detail::Hex2{g}, '/', detail::Hex2{b});
 }
 inline void ResetDefaultForeground() { detail::OSC("110"); }                        ///< OSC 110
 inline void RequestDefaultBackground() { detail::OSC("11;?"); }                     ///< OSC 11 ; ?
-inline void SetDefaultBackground(std::uint8_t r, std::uint8_t g, std::uint8_t b) {  // OSC 11
+inline void SetDefaultBackground(std::uint8_t r, std::uint8_t g, std::uint8_t b) {  ///< OSC 11
   detail::OSC("11;rgb:", detail::Hex2{r}, '/', detail::Hex2{g}, '/', detail::Hex2{b});
 }
 inline void ResetDefaultBackground() { detail::OSC("111"); }                  ///< OSC 111
 inline void RequestCursorColor() { detail::OSC("12;?"); }                     ///< OSC 12 ; ?
-inline void SetCursorColor(std::uint8_t r, std::uint8_t g, std::uint8_t b) {  // OSC 12
+inline void SetCursorColor(std::uint8_t r, std::uint8_t g, std::uint8_t b) {  ///< OSC 12
   detail::OSC("12;rgb:", detail::Hex2{r}, '/', detail::Hex2{g}, '/', detail::Hex2{b});
 }
 inline void ResetCursorColor() { detail::OSC("112"); }  ///< OSC 112
@@ -491,7 +492,9 @@ inline void RequestPrivateMode(std::uint32_t mode) { detail::CSIq(mode, "$p"); }
 
 // ---- Raw-mode switch of this module (see console::RawModeSwitch) -----------
 
+/// Raw-mode switch of this module (see console::RawModeSwitch): raw mode.
 VTSEQ_EXPORT void Unbuffered();
+/// Back to line mode, the saved attributes restored.
 VTSEQ_EXPORT void Buffered();
 
 }  // namespace vtseq::Ansi

@@ -36,13 +36,13 @@
 
 namespace vtseq::Guard {
 
-// Raw mode: the terminal's attributes switched as a dialect module's
-// Unbuffered does, put back as it found them.
+/// Raw mode: the terminal's attributes switched as a dialect module's
+/// Unbuffered does, put back as it found them.
 class RawMode {
  public:
   RawMode() noexcept { switch_.Unbuffered(); }
-  // With some of what raw mode leaves on switched off:
-  // Guard::RawMode raw({.signals = false, .flowControl = false});
+  /// With some of what raw mode leaves on switched off:
+  /// Guard::RawMode raw({.signals = false, .flowControl = false});
   explicit RawMode(const console::RawOptions& options) noexcept { switch_.Unbuffered(options); }
   ~RawMode() { switch_.Buffered(); }
   RawMode(const RawMode&) = delete;
@@ -54,8 +54,8 @@ class RawMode {
 
 namespace detail {
 
-// The modes switched on by writing a sequence and put back by writing
-// another; the bytes of each are kept in one table beside the guards.
+/// The modes switched on by writing a sequence and put back by writing
+/// another; the bytes of each are kept in one table beside the guards.
 enum class SequenceMode : unsigned char {
   AltScreen,
   HiddenCursor,
@@ -70,8 +70,8 @@ enum class SequenceMode : unsigned char {
   Title,
 };
 
-// One console::ModeSwitch, switched on with a sequence's bytes when made and
-// put back when destroyed: what every guard below is.
+/// One console::ModeSwitch, switched on with a sequence's bytes when made and
+/// put back when destroyed: what every guard below is.
 class VTSEQ_EXPORT SequenceSwitch {
  public:
   explicit SequenceSwitch(SequenceMode which) noexcept;
@@ -84,39 +84,40 @@ class VTSEQ_EXPORT SequenceSwitch {
 
 }  // namespace detail
 
-// A guard for one mode switched by a sequence; the names below are the ones
-// to use.
+/// A guard for one mode switched by a sequence; the names below are the ones
+/// to use.
 template <detail::SequenceMode Which>
 class SequenceGuard : detail::SequenceSwitch {
  public:
   SequenceGuard() noexcept : SequenceSwitch(Which) {}
 };
 
-// The alternate screen, with the cursor saved (CSI ? 1049 h, back with
-// CSI ? 1049 l).
+/// The alternate screen, with the cursor saved (CSI ? 1049 h, back with
+/// CSI ? 1049 l).
 using AltScreen = SequenceGuard<detail::SequenceMode::AltScreen>;
-// The cursor hidden (CSI ? 25 l, back with CSI ? 25 h).
+/// The cursor hidden (CSI ? 25 l, back with CSI ? 25 h).
 using HiddenCursor = SequenceGuard<detail::SequenceMode::HiddenCursor>;
-// Bracketed paste (CSI ? 2004 h / l).
+/// Bracketed paste (CSI ? 2004 h / l).
 using BracketedPaste = SequenceGuard<detail::SequenceMode::BracketedPaste>;
-// Focus in and out reported (CSI ? 1004 h / l).
+/// Focus in and out reported (CSI ? 1004 h / l).
 using FocusEvents = SequenceGuard<detail::SequenceMode::FocusEvents>;
-// Application cursor keys (DECCKM: CSI ? 1 h / l).
+/// Application cursor keys (DECCKM: CSI ? 1 h / l).
 using AppCursorKeys = SequenceGuard<detail::SequenceMode::AppCursorKeys>;
-// Application keypad (DECKPAM ESC =, back with DECKPNM ESC >).
+/// Application keypad (DECKPAM ESC =, back with DECKPNM ESC >).
 using AppKeypad = SequenceGuard<detail::SequenceMode::AppKeypad>;
 
-// Mouse reporting in SGR form (1006): which events are reported.
+/// Mouse reporting in SGR form (1006): which events are reported.
 enum class MouseTracking {
-  Clicks,  // presses and releases (1000)
-  Drags,   // and motion while a button is held (1002)
-  Motion,  // and all motion (1003)
+  Clicks,  ///< presses and releases (1000)
+  Drags,   ///< and motion while a button is held (1002)
+  Motion,  ///< and all motion (1003)
 };
 
-// Mouse reporting: CSI ? {1000|1002|1003} h CSI ? 1006 h, put back with
-// CSI ? 1006 l CSI ? {1000|1002|1003} l.
+/// Mouse reporting: CSI ? {1000|1002|1003} h CSI ? 1006 h, put back with
+/// CSI ? 1006 l CSI ? {1000|1002|1003} l.
 class VTSEQ_EXPORT Mouse : detail::SequenceSwitch {
  public:
+  /// Switches reporting of these events on.
   explicit Mouse(MouseTracking tracking) noexcept;
 };
 

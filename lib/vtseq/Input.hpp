@@ -98,42 +98,43 @@
 
 namespace vtseq::Input {
 
-// The most bytes one event holds, paste text aside (whose pieces have no bound).
+/// The most bytes one event holds, paste text aside (whose pieces have no bound).
 inline constexpr std::size_t kMaxSequence = 256;
-// The most numbers a reply event carries (Event::params).
+/// The most numbers a reply event carries (Event::params).
 inline constexpr std::size_t kMaxParams = 16;
 
-// Modifier bits, as xterm's modifier parameter carries them (its value less
-// one): Shift 1, Alt 2, Ctrl 4, then Super (xterm calls it Meta), and kitty's
-// Hyper, Meta, Caps Lock and Num Lock.
+/// Modifier bits, as xterm's modifier parameter carries them (its value less
+/// one): Shift 1, Alt 2, Ctrl 4, then Super (xterm calls it Meta), and kitty's
+/// Hyper, Meta, Caps Lock and Num Lock.
 using Mods = std::uint8_t;
-inline constexpr Mods kShift = 1;
-inline constexpr Mods kAlt = 2;
-inline constexpr Mods kCtrl = 4;
-inline constexpr Mods kSuper = 8;
-inline constexpr Mods kHyper = 16;
-inline constexpr Mods kMeta = 32;
-inline constexpr Mods kCapsLock = 64;
-inline constexpr Mods kNumLock = 128;
+inline constexpr Mods kShift = 1;      ///< Shift
+inline constexpr Mods kAlt = 2;        ///< Alt (xterm's Meta key sends it too)
+inline constexpr Mods kCtrl = 4;       ///< Ctrl
+inline constexpr Mods kSuper = 8;      ///< Super (xterm's modifier parameter calls it Meta)
+inline constexpr Mods kHyper = 16;     ///< Hyper (kitty)
+inline constexpr Mods kMeta = 32;      ///< Meta (kitty)
+inline constexpr Mods kCapsLock = 64;  ///< Caps Lock on (kitty)
+inline constexpr Mods kNumLock = 128;  ///< Num Lock on (kitty)
 
+/// What an event is, and so which of its fields mean something.
 enum class Type : std::uint8_t {
-  Key,                  // key, mods, codepoint (Key::Char), action
-  Mouse,                // button, action, row, col, mods
-  PasteStart,           // CSI 200 ~
-  PasteText,            // bytes: a piece of the pasted text
-  PasteEnd,             // CSI 201 ~
-  FocusIn,              // CSI I
-  FocusOut,             // CSI O
-  CursorPosition,       // row, col; prefix '?' with params[2] the page (DECXCPR)
-  PrimaryAttributes,    // DA1 answer: params
-  SecondaryAttributes,  // DA2 answer: params (type, version, options)
-  DeviceStatus,         // DSR answer: params (0 ready, 3 malfunction), prefix '?' for DEC's
-  ModeReport,           // DECRPM: params[0] the mode, params[1] its state; prefix '?' for DEC modes
-  VT52Identify,         // ESC / x: codepoint is x ('Z' from a VT100 in VT52 mode)
-  Unknown,              // bytes: a sequence the decoder does not know
-  Resize,               // from Reader (<vtseq/Reader.hpp>), never the decoder: row, col the new size
-  Resume,               // from Reader, never the decoder: continued after a stop (fg); draw the screen again
-  String,               // DCS, OSC, APC, PM or SOS: prefix its kind ('P', ']', '_', '^', 'X'), text the payload, piece
+  Key,                  ///< key, mods, codepoint (Key::Char), action
+  Mouse,                ///< button, action, row, col, mods
+  PasteStart,           ///< CSI 200 ~
+  PasteText,            ///< bytes: a piece of the pasted text
+  PasteEnd,             ///< CSI 201 ~
+  FocusIn,              ///< CSI I
+  FocusOut,             ///< CSI O
+  CursorPosition,       ///< row, col; prefix '?' with params[2] the page (DECXCPR)
+  PrimaryAttributes,    ///< DA1 answer: params
+  SecondaryAttributes,  ///< DA2 answer: params (type, version, options)
+  DeviceStatus,         ///< DSR answer: params (0 ready, 3 malfunction), prefix '?' for DEC's
+  ModeReport,           ///< DECRPM: params[0] the mode, params[1] its state; prefix '?' for DEC modes
+  VT52Identify,         ///< ESC / x: codepoint is x ('Z' from a VT100 in VT52 mode)
+  Unknown,              ///< bytes: a sequence the decoder does not know
+  Resize,               ///< from Reader (<vtseq/Reader.hpp>), never the decoder: row, col the new size
+  Resume,               ///< from Reader, never the decoder: continued after a stop (fg); draw the screen again
+  String,  ///< DCS, OSC, APC, PM or SOS: prefix its kind ('P', ']', '_', '^', 'X'), text the payload, piece
 };
 
 /// The kinds of string a terminal answers with, as bits for
@@ -156,9 +157,10 @@ inline constexpr Strings kAllStrings = 31;  ///< every kind
 /// when CAN or SUB cancelled it.
 enum class Piece : std::uint8_t { Whole, First, Middle, Last, Cut };
 
+/// The key of a Type::Key event; Char is a character, in Event::codepoint.
 enum class Key : std::uint8_t {
   None,
-  Char,  // Event::codepoint
+  Char,  ///< Event::codepoint
   Enter,
   Tab,
   Backspace,
@@ -167,14 +169,14 @@ enum class Key : std::uint8_t {
   Down,
   Right,
   Left,
-  Begin,  // the keypad's middle key (5) as a cursor key
-  Home,   // also the VT220's Find
-  End,    // also the VT220's Select
+  Begin,  ///< the keypad's middle key (5) as a cursor key
+  Home,   ///< also the VT220's Find
+  End,    ///< also the VT220's Select
   Insert,
   Delete,
   PageUp,
   PageDown,
-  F1,  // also PF1 of a DEC keypad; F2 to F35 follow in order
+  F1,  ///< also PF1 of a DEC keypad; F2 to F35 follow in order
   F2,
   F3,
   F4,
@@ -209,7 +211,7 @@ enum class Key : std::uint8_t {
   F33,
   F34,
   F35,
-  KP0,  // the application keypad; KP1 to KP9 follow in order
+  KP0,  ///< the application keypad; KP1 to KP9 follow in order
   KP1,
   KP2,
   KP3,
@@ -227,7 +229,7 @@ enum class Key : std::uint8_t {
   KPMultiply,
   KPDivide,
   KPEqual,
-  // The keypad's navigation keys as kitty reports them (Num Lock off).
+  /// The keypad's navigation keys as kitty reports them (Num Lock off).
   KPLeft,
   KPRight,
   KPUp,
@@ -239,8 +241,8 @@ enum class Key : std::uint8_t {
   KPInsert,
   KPDelete,
   KPBegin,
-  // Lock, system and media keys, and the modifier keys themselves, as kitty
-  // reports them (the last with its report-all-keys flag).
+  /// Lock, system and media keys, and the modifier keys themselves, as kitty
+  /// reports them (the last with its report-all-keys flag).
   CapsLock,
   ScrollLock,
   NumLock,
@@ -276,18 +278,20 @@ enum class Key : std::uint8_t {
   IsoLevel5Shift,
 };
 
-// F1 + (n - 1) for n from 1 to 35.
+/// F1 + (n - 1) for n from 1 to 35.
 constexpr Key FunctionKey(unsigned n) noexcept { return static_cast<Key>(static_cast<unsigned>(Key::F1) + n - 1); }
 
+/// What happened to a key or a mouse button.
 enum class Action : std::uint8_t {
-  Press,    // a key (also a key whose report does not tell), a mouse button
-  Repeat,   // a key held down (kitty's report)
-  Release,  // a key (kitty's report) or a mouse button
-  Motion,   // the mouse moved (button: the one held, or None)
+  Press,    ///< a key (also a key whose report does not tell), a mouse button
+  Repeat,   ///< a key held down (kitty's report)
+  Release,  ///< a key (kitty's report) or a mouse button
+  Motion,   ///< the mouse moved (button: the one held, or None)
 };
 
+/// The mouse button of a Type::Mouse event.
 enum class Button : std::uint8_t {
-  None,  // a release in X10 and urxvt form, which does not say which; motion without a button
+  None,  ///< a release in X10 and urxvt form, which does not say which; motion without a button
   Left,
   Middle,
   Right,
@@ -301,21 +305,23 @@ enum class Button : std::uint8_t {
   Button11,
 };
 
+/// One thing the terminal sent (or, from the Reader, a resize or a continue).
+/// Which fields are set depends on the type; the rest keep their defaults.
 struct Event {
-  Type type = Type::Unknown;
-  Key key = Key::None;
-  Mods mods = 0;
-  Action action = Action::Press;
-  Button button = Button::None;
-  char prefix = 0;         // replies: the private marker ('?' or '>'), or 0
-  std::uint8_t count = 0;  // replies: how many of params are set
-  char32_t codepoint = 0;  // Key::Char: the character; VT52Identify: the letter
-  // Mouse, CursorPosition: 1-based. A mouse report's 0: past what its form
-  // can carry (xterm's X10 form sends 0x00 for a column or row past 223).
+  Type type = Type::Unknown;      ///< what it is
+  Key key = Key::None;            ///< Key: the key
+  Mods mods = 0;                  ///< Key, Mouse: the modifiers held
+  Action action = Action::Press;  ///< Key, Mouse: press, repeat, release or motion
+  Button button = Button::None;   ///< Mouse: the button
+  char prefix = 0;                ///< replies: the private marker ('?' or '>'), or 0
+  std::uint8_t count = 0;         ///< replies: how many of params are set
+  char32_t codepoint = 0;         ///< Key::Char: the character; VT52Identify: the letter
+  /// Mouse, CursorPosition: 1-based. A mouse report's 0: past what its form
+  /// can carry (xterm's X10 form sends 0x00 for a column or row past 223).
   std::uint32_t row = 0;
-  std::uint32_t col = 0;
-  // Replies: the numbers, an empty one as 0. A key from kitty's CSI u with
-  // associated text: the text's code points.
+  std::uint32_t col = 0;  ///< Mouse, CursorPosition: 1-based, as row
+  /// Replies: the numbers, an empty one as 0. A key from kitty's CSI u with
+  /// associated text: the text's code points.
   std::uint32_t params[kMaxParams] = {};
   /// Key from kitty's CSI u with alternate keys: the code point of the key
   /// with Shift, and of the key in the standard (PC-101, US) layout; 0 when
@@ -326,40 +332,42 @@ struct Event {
   /// String: the payload (of this piece), without introducer and terminator;
   /// a view into bytes.
   std::string_view text;
-  // The bytes this event came from: a view into the bytes fed or into the
-  // decoder, valid until the next call on the decoder.
+  /// The bytes this event came from: a view into the bytes fed or into the
+  /// decoder, valid until the next call on the decoder.
   std::string_view bytes;
 };
 
-// A name for a key, for messages ("Up", "F5", "KP7", "Char").
+/// A name for a key, for messages ("Up", "F5", "KP7", "Char").
 VTSEQ_EXPORT std::string_view KeyName(Key key) noexcept;
 
+/// The decoder: bytes in, events out (see the top of this header).
 class VTSEQ_EXPORT Decoder {
  public:
-  // Bytes to decode. The decoder keeps a view of them, not a copy: they must
-  // stay as they are until Next returns false. Feed only after Next has
-  // returned false (all earlier bytes taken); the bytes of an unfinished
-  // sequence are kept inside the decoder, so any chunking works.
+  /// Bytes to decode. The decoder keeps a view of them, not a copy: they must
+  /// stay as they are until Next returns false. Feed only after Next has
+  /// returned false (all earlier bytes taken); the bytes of an unfinished
+  /// sequence are kept inside the decoder, so any chunking works.
   void Feed(std::string_view bytes) noexcept;
 
-  // The next event, if the bytes so far make one. false when they are used
-  // up, or end in the start of a sequence (Pending()).
+  /// The next event, if the bytes so far make one. false when they are used
+  /// up, or end in the start of a sequence (Pending()).
   bool Next(Event& event) noexcept;
 
-  // The bytes kept are the start of a sequence that more bytes may finish.
+  /// The bytes kept are the start of a sequence that more bytes may finish.
   bool Pending() const noexcept { return pendingEnd_ > pendingStart_; }
 
-  // No more bytes are coming soon: the following calls of Next deliver what
-  // Pending() holds as it stands (see the top of this header).
+  /// No more bytes are coming soon: the following calls of Next deliver what
+  /// Pending() holds as it stands (see the top of this header).
   void Flush() noexcept { flush_ = Pending(); }
 
-  // Inside a bracketed paste (between PasteStart and PasteEnd).
+  /// Inside a bracketed paste (between PasteStart and PasteEnd).
   bool InPaste() const noexcept { return mode_ == Mode::Paste; }
 
-  // While true, CSI 1 ; m R (m from 2 to 16) is a cursor position report
-  // rather than F3 with modifiers. The caller sets it when it sends a
-  // position request and clears it when the report has come.
+  /// While true, CSI 1 ; m R (m from 2 to 16) is a cursor position report
+  /// rather than F3 with modifiers. The caller sets it when it sends a
+  /// position request and clears it when the report has come.
   void SetPositionRequestPending(bool pending) noexcept { positionPending_ = pending; }
+  /// Whether a position report is awaited (SetPositionRequestPending).
   bool PositionRequestPending() const noexcept { return positionPending_; }
 
   /// Answers of these kinds (kDcs | kOsc ...) are awaited: their introducers
@@ -394,26 +402,28 @@ class VTSEQ_EXPORT Decoder {
   /// The terminal's profile.
   Profile TerminalProfile() const noexcept { return profile_; }
 
-  // The terminal is in VT52 mode: ESC A is Up rather than Alt-A, and so on.
+  /// The terminal is in VT52 mode: ESC A is Up rather than Alt-A, and so on.
   void SetVT52(bool vt52) noexcept { vt52_ = vt52; }
+  /// Whether VT52 keys are read (SetVT52).
   bool VT52() const noexcept { return vt52_; }
 
-  // The terminal sends X10 mouse reports in UTF-8 (mode 1005): each of b, x
-  // and y is a UTF-8 character rather than one byte.
+  /// The terminal sends X10 mouse reports in UTF-8 (mode 1005): each of b, x
+  /// and y is a UTF-8 character rather than one byte.
   void SetUtf8Mouse(bool utf8) noexcept { utf8Mouse_ = utf8; }
+  /// Whether X10 mouse reports are read as UTF-8 (SetUtf8Mouse).
   bool Utf8Mouse() const noexcept { return utf8Mouse_; }
 
-  // Forgets the bytes kept, the input fed and the paste state; the switches
-  // stay as set.
+  /// Forgets the bytes kept, the input fed and the paste state; the switches
+  /// stay as set.
   void Reset() noexcept;
 
  private:
-  friend class KnownKeys;  // fills its table from Decode
+  friend class KnownKeys;  ///< fills its table from Decode
 
   enum class Mode : std::uint8_t { Normal, Paste, Overlong, String };
 
-  // Next when the common keys and mouse reports cannot be read where they
-  // lie: near the end of the bytes fed, and in every other case.
+  /// Next when the common keys and mouse reports cannot be read where they
+  /// lie: near the end of the bytes fed, and in every other case.
   bool NextNearEnd(Event& e) noexcept;
   bool NextGeneral(Event& e) noexcept;
   std::size_t Decode(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept;
@@ -428,22 +438,22 @@ class VTSEQ_EXPORT Decoder {
   std::size_t StringRest(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept;
   std::size_t Overlong(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept;
 
-  const unsigned char* in_ = nullptr;  // bytes fed and not yet taken
+  const unsigned char* in_ = nullptr;  ///< bytes fed and not yet taken
   std::size_t inLength_ = 0;
-  std::size_t pendingStart_ = 0;  // kept bytes: pending_[pendingStart_, pendingEnd_), both 0 when none
+  std::size_t pendingStart_ = 0;  ///< kept bytes: pending_[pendingStart_, pendingEnd_), both 0 when none
   std::size_t pendingEnd_ = 0;
-  std::size_t copied_ = 0;  // the last of them, copies of the bytes fed now
+  std::size_t copied_ = 0;  ///< the last of them, copies of the bytes fed now
   Mode mode_ = Mode::Normal;
-  Mode next_ = Mode::Normal;  // the mode after the event being decoded
-  bool flush_ = false;        // only while bytes are kept
+  Mode next_ = Mode::Normal;  ///< the mode after the event being decoded
+  bool flush_ = false;        ///< only while bytes are kept
   bool positionPending_ = false;
   bool vt52_ = false;
   bool utf8Mouse_ = false;
   Strings stringsAwaited_ = 0;
   Meta8 meta8_ = Meta8::kOff;
   Profile profile_ = Profile::kXterm;
-  char string_ = 0;       // in a string: its kind ('P', ']' ...)
-  bool string8_ = false;  // and its introducer was the 8-bit one (0x9C ends it)
+  char string_ = 0;       ///< in a string: its kind ('P', ']' ...)
+  bool string8_ = false;  ///< and its introducer was the 8-bit one (0x9C ends it)
   unsigned char pending_[kMaxSequence];
 };
 

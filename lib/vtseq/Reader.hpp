@@ -83,29 +83,30 @@
 
 namespace vtseq::Input {
 
-// How Reader::Next ended.
+/// How Reader::Next ended.
 enum class ReadStatus : std::uint8_t {
-  kEvent,    // the event was stored
-  kTimeout,  // no event within the time-out
-  kEnd,      // end of input: every event before it was given; nothing more comes
-  kError,    // reading failed: Reader::Error() holds the errno; a later call tries again
+  kEvent,    ///< the event was stored
+  kTimeout,  ///< no event within the time-out
+  kEnd,      ///< end of input: every event before it was given; nothing more comes
+  kError,    ///< reading failed: Reader::Error() holds the errno; a later call tries again
 };
 
-// How a query ended.
+/// How a query ended.
 enum class QueryStatus : std::uint8_t {
-  kAnswered,     // the answer came and was stored
-  kUnsupported,  // the terminal answered the device attributes request after the question, and not the question
-  kTimeout,      // no answer within the time-out (an answer that comes later is dropped)
-  kEnd,          // end of input before the answer
-  kError,        // reading failed before the answer: Reader::Error() holds the errno
+  kAnswered,     ///< the answer came and was stored
+  kUnsupported,  ///< the terminal answered the device attributes request after the question, and not the question
+  kTimeout,      ///< no answer within the time-out (an answer that comes later is dropped)
+  kEnd,          ///< end of input before the answer
+  kError,        ///< reading failed before the answer: Reader::Error() holds the errno
 };
 
+/// Where the cursor is, as the terminal reports it.
 struct Position {
-  std::uint32_t row = 0;  // 1-based
-  std::uint32_t col = 0;
+  std::uint32_t row = 0;  ///< 1-based
+  std::uint32_t col = 0;  ///< 1-based
 };
 
-// A DEC private mode's state as the terminal reports it (DECRPM).
+/// A DEC private mode's state as the terminal reports it (DECRPM).
 enum class ModeState : std::uint8_t {
   kNotRecognized = 0,
   kSet = 1,
@@ -114,46 +115,49 @@ enum class ModeState : std::uint8_t {
   kPermanentlyReset = 4,
 };
 
+/// The event reader: the decoder on the console's input (see the top of
+/// this header).
 class VTSEQ_EXPORT Reader {
  public:
-  static constexpr int kDefaultEscapeDelayMs = 25;
-  static constexpr int kDefaultQueryTimeoutMs = 1000;
-  // Queries given up whose late answers are still recognised; past this, the
-  // oldest is forgotten (a terminal that never answers anything).
+  static constexpr int kDefaultEscapeDelayMs = 25;     ///< how long ESC alone waits for more, unless set
+  static constexpr int kDefaultQueryTimeoutMs = 1000;  ///< how long a query waits for its answer, unless given
+  /// Queries given up whose late answers are still recognised; past this, the
+  /// oldest is forgotten (a terminal that never answers anything).
   static constexpr std::size_t kMaxLate = 16;
 
-  // Starts watching size changes.
+  /// Starts watching size changes.
   Reader() noexcept;
   Reader(const Reader&) = delete;
   Reader& operator=(const Reader&) = delete;
 
-  // The next event, waiting at most timeoutMs milliseconds (0: not at all;
-  // negative: as long as it takes). The event's bytes stay valid until the
-  // next call on the reader.
+  /// The next event, waiting at most timeoutMs milliseconds (0: not at all;
+  /// negative: as long as it takes). The event's bytes stay valid until the
+  /// next call on the reader.
   ReadStatus Next(Event& event, int timeoutMs = -1) noexcept;
 
-  // The errno of the last kError.
+  /// The errno of the last kError.
   int Error() const noexcept { return error_; }
 
-  // How long a started sequence waits for its next byte before it is taken
-  // as it stands (see the top of this header). 0 decides at once.
+  /// How long a started sequence waits for its next byte before it is taken
+  /// as it stands (see the top of this header). 0 decides at once.
   void SetEscapeDelay(int ms) noexcept { escapeDelay_ = std::chrono::milliseconds(ms < 0 ? 0 : ms); }
+  /// The escape delay in milliseconds.
   int EscapeDelay() const noexcept {
     return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(escapeDelay_).count());
   }
 
-  // The decoder, for its switches (SetVT52, SetUtf8Mouse). Feed it nothing.
+  /// The decoder, for its switches (SetVT52, SetUtf8Mouse). Feed it nothing.
   Decoder& decoder() noexcept { return decoder_; }
 
-  // The cursor position: writes CSI 6 n (and CSI c), answered by
-  // CSI row ; col R.
+  /// The cursor position: writes CSI 6 n (and CSI c), answered by
+  /// CSI row ; col R.
   QueryStatus QueryCursorPosition(Position& position, int timeoutMs = kDefaultQueryTimeoutMs);
-  // The primary device attributes: writes CSI c, answered by CSI ? ... c.
-  // answer is the event of the answer (Type::PrimaryAttributes: its params;
-  // its bytes valid until the next call on the reader).
+  /// The primary device attributes: writes CSI c, answered by CSI ? ... c.
+  /// answer is the event of the answer (Type::PrimaryAttributes: its params;
+  /// its bytes valid until the next call on the reader).
   QueryStatus QueryPrimaryAttributes(Event& answer, int timeoutMs = kDefaultQueryTimeoutMs);
-  // A DEC private mode's state: writes CSI ? mode $ p (and CSI c), answered
-  // by CSI ? mode ; state $ y.
+  /// A DEC private mode's state: writes CSI ? mode $ p (and CSI c), answered
+  /// by CSI ? mode ; state $ y.
   QueryStatus QueryPrivateMode(std::uint32_t mode, ModeState& state, int timeoutMs = kDefaultQueryTimeoutMs);
   /// A question that a string answers (XTVERSION CSI > q answered by
   /// DCS > | name ST, DA3 CSI = c by DCS ! | unit ST, DECRQSS, OSC 4, 10, 11,
@@ -174,18 +178,18 @@ class VTSEQ_EXPORT Reader {
  private:
   enum class Asked : std::uint8_t { kPosition, kPrimaryAttributes, kPrivateMode, kString };
 
-  // A question whose answers are still to come, in the order the terminal
-  // sends them: its own answer, then the answer to the fence (CSI c).
+  /// A question whose answers are still to come, in the order the terminal
+  /// sends them: its own answer, then the answer to the fence (CSI c).
   struct Question {
     Asked asked = Asked::kPosition;
-    std::uint32_t mode = 0;  // kPrivateMode: the mode; kString: the kind of string
+    std::uint32_t mode = 0;  ///< kPrivateMode: the mode; kString: the kind of string
     bool wantAnswer = false;
     bool wantFence = false;
-    std::uint8_t expectLength = 0;  // kString: what the payload starts with
+    std::uint8_t expectLength = 0;  ///< kString: what the payload starts with
     char expect[kMaxExpect] = {};
   };
 
-  // An event kept during a query, its bytes in heldBytes_ (text within them).
+  /// An event kept during a query, its bytes in heldBytes_ (text within them).
   struct Held {
     Event event;
     std::size_t offset;
@@ -207,19 +211,19 @@ class VTSEQ_EXPORT Reader {
   Decoder decoder_;
   console::Clock::duration escapeDelay_ = std::chrono::milliseconds(kDefaultEscapeDelayMs);
   console::Clock::time_point pendingSince_{};
-  bool pendingTimed_ = false;  // pendingSince_ holds when the decoder began waiting
+  bool pendingTimed_ = false;  ///< pendingSince_ holds when the decoder began waiting
   bool ended_ = false;
-  bool woken_ = true;  // the wake-up pipe may hold a size change or a continue
+  bool woken_ = true;  ///< the wake-up pipe may hold a size change or a continue
   std::uint32_t sizesSeen_ = 0;
   std::uint32_t resumesSeen_ = 0;
-  bool asking_ = false;  // a query is reading
-  Question current_{};   // the question being asked while asking_
+  bool asking_ = false;  ///< a query is reading
+  Question current_{};   ///< the question being asked while asking_
   int error_ = 0;
 
   Question late_[kMaxLate];
   std::size_t lateCount_ = 0;
-  bool droppingString_ = false;  // the pieces of a late string answer are being dropped
-  Strings awaited_ = 0;          // AwaitStrings
+  bool droppingString_ = false;  ///< the pieces of a late string answer are being dropped
+  Strings awaited_ = 0;          ///< AwaitStrings
 
   std::vector<Held> held_;
   std::string heldBytes_;

@@ -35,25 +35,25 @@
 
 namespace vtseq::Regis {
 
-// What the commands share (not part of the interface).
+/// What the commands share (not part of the interface).
 namespace detail {
-// One command: its pieces, as one Sequence.
+/// One command: its pieces, as one Sequence.
 template <typename... Pieces>
 [[gnu::always_inline]] inline void Command(const Pieces&... pieces) noexcept {
   console::WriteSequence(pieces...);
 }
-// {±n}, a relative component: always signed, so that 0 is +0 (without a sign
-// ReGIS would take it as absolute).
+/// {±n}, a relative component: always signed, so that 0 is +0 (without a sign
+/// ReGIS would take it as absolute).
 struct Signed {
   static constexpr std::size_t kMaxBytes = 11;
   std::int32_t n;
 };
-// [x,y]: an absolute point, never signed.
+/// [x,y]: an absolute point, never signed.
 struct Pair {
   static constexpr std::size_t kMaxBytes = 23;
   std::uint32_t x, y;
 };
-// [dx,dy]: a relative point.
+/// [dx,dy]: a relative point.
 struct PairRel {
   static constexpr std::size_t kMaxBytes = 25;
   std::int32_t dx, dy;
@@ -74,26 +74,30 @@ struct PairRel {
 }
 }  // namespace detail
 
-// Entering and leaving ReGIS mode.
-inline void Enter() { detail::Command('\x1b', 'P', "1p"); }       // DCS 1 p: new command level
-inline void EnterResume() { detail::Command('\x1b', 'P', 'p'); }  // DCS p: resume the last command level
-inline void Exit() { detail::Command('\x1b', '\\'); }             // ST, 7-bit form
+/// Entering and leaving ReGIS mode.
+inline void Enter() { detail::Command('\x1b', 'P', "1p"); }       ///< DCS 1 p: new command level
+inline void EnterResume() { detail::Command('\x1b', 'P', 'p'); }  ///< DCS p: resume the last command level
+inline void Exit() { detail::Command('\x1b', '\\'); }             ///< ST, 7-bit form
 
-// Screen erase and addressing.
+/// Screen erase and addressing.
 inline void ScreenErase() { detail::Command('S', "(E)"); }
-// S(A[x1,y1][x2,y2]): (x1, y1) upper-left, (x2, y2) lower-right corner.
+/// S(A[x1,y1][x2,y2]): (x1, y1) upper-left, (x2, y2) lower-right corner.
 inline void AddressWindow(std::uint32_t x1, std::uint32_t y1, std::uint32_t x2, std::uint32_t y2) {
   detail::Command('S', "(A", detail::Pair{x1, y1}, detail::Pair{x2, y2}, ')');
 }
 
-// Positioning and drawing.
-inline void MoveTo(std::uint32_t x, std::uint32_t y) { detail::Command('P', detail::Pair{x, y}); }
-inline void MoveRel(std::int32_t dx, std::int32_t dy) { detail::Command('P', detail::PairRel{dx, dy}); }
-inline void LineTo(std::uint32_t x, std::uint32_t y) { detail::Command('V', detail::Pair{x, y}); }
-inline void LineRel(std::int32_t dx, std::int32_t dy) { detail::Command('V', detail::PairRel{dx, dy}); }
-inline void Dot() { detail::Command('V', "[]"); }  // one point at the current position
-// Outline through (x1,y1) (x2,y1) (x2,y2) (x1,y2) and back to (x1,y1), where
-// the current position ends: P[x1,y1]V[x2,y1]V[x2,y2]V[x1,y2]V[x1,y1].
+/// Positioning and drawing.
+inline void MoveTo(std::uint32_t x, std::uint32_t y) { detail::Command('P', detail::Pair{x, y}); }  ///< P[x,y]
+inline void MoveRel(std::int32_t dx, std::int32_t dy) {
+  detail::Command('P', detail::PairRel{dx, dy});
+}  ///< P[+dx,+dy]
+inline void LineTo(std::uint32_t x, std::uint32_t y) { detail::Command('V', detail::Pair{x, y}); }  ///< V[x,y]
+inline void LineRel(std::int32_t dx, std::int32_t dy) {
+  detail::Command('V', detail::PairRel{dx, dy});
+}  ///< V[+dx,+dy]
+inline void Dot() { detail::Command('V', "[]"); }  ///< one point at the current position
+/// Outline through (x1,y1) (x2,y1) (x2,y2) (x1,y2) and back to (x1,y1), where
+/// the current position ends: P[x1,y1]V[x2,y1]V[x2,y2]V[x1,y2]V[x1,y1].
 inline void Rect(std::uint32_t x1, std::uint32_t y1, std::uint32_t x2, std::uint32_t y2) {
   MoveTo(x1, y1);
   LineTo(x2, y1);
@@ -101,88 +105,91 @@ inline void Rect(std::uint32_t x1, std::uint32_t y1, std::uint32_t x2, std::uint
   LineTo(x1, y2);
   LineTo(x1, y1);
 }
-// About the current position, through (x, y).
+/// About the current position, through (x, y).
 inline void Circle(std::uint32_t x, std::uint32_t y) { detail::Command('C', detail::Pair{x, y}); }
-// About (x, y), through the current position.
+/// About (x, y), through the current position.
 inline void CircleCenter(std::uint32_t x, std::uint32_t y) { detail::Command('C', "(C)", detail::Pair{x, y}); }
-// C(A angle)[x,y]: an arc of angle degrees about the current position,
-// starting at (x, y).
+/// C(A angle)[x,y]: an arc of angle degrees about the current position,
+/// starting at (x, y).
 inline void Arc(std::int32_t angle, std::uint32_t x, std::uint32_t y) {
   detail::Command('C', "(A", angle, ')', detail::Pair{x, y});
 }
-// F(V[x2,y2][x3,y3]): the filled triangle whose first corner is the current
-// position.
+/// F(V[x2,y2][x3,y3]): the filled triangle whose first corner is the current
+/// position.
 inline void FillTriangle(std::uint32_t x2, std::uint32_t y2, std::uint32_t x3, std::uint32_t y3) {
   detail::Command('F', "(V", detail::Pair{x2, y2}, detail::Pair{x3, y3}, ')');
 }
 
-// Text.
-//
-// TextOut writes T'text'. Every apostrophe inside the text is written twice
-// (T'don''t'), which is how ReGIS quotes an apostrophe inside an
-// apostrophe-quoted string: the terminal draws it as one apostrophe, so no
-// text can end the string early and have its rest read as commands. A text
-// without apostrophes is written unchanged. Other characters are not
-// converted: a control character such as ESC still ends the device control
-// string on the terminal, so the text should be printable.
+/// Text.
+///
+/// TextOut writes T'text'. Every apostrophe inside the text is written twice
+/// (T'don''t'), which is how ReGIS quotes an apostrophe inside an
+/// apostrophe-quoted string: the terminal draws it as one apostrophe, so no
+/// text can end the string early and have its rest read as commands. A text
+/// without apostrophes is written unchanged. Other characters are not
+/// converted: a control character such as ESC still ends the device control
+/// string on the terminal, so the text should be printable.
 VTSEQ_EXPORT void TextOut(std::span<const char> text);
-inline void TextSize(std::uint32_t size) { detail::Command('T', "(S", size, ')'); }
+inline void TextSize(std::uint32_t size) { detail::Command('T', "(S", size, ')'); }  ///< T(S size): a standard size
+/// T(S[width,height]): a cell size in pixels.
 inline void TextSizeWH(std::uint32_t width, std::uint32_t height) {
   detail::Command('T', "(S", detail::Pair{width, height}, ')');
 }
-inline void TextDir(std::uint32_t direction) { detail::Command('T', "(D", direction, ')'); }
-inline void TextSlant(std::uint32_t slant) { detail::Command('T', "(I", slant, ')'); }
+inline void TextDir(std::uint32_t direction) { detail::Command('T', "(D", direction, ')'); }  ///< T(D angle): direction
+inline void TextSlant(std::uint32_t slant) { detail::Command('T', "(I", slant, ')'); }  ///< T(I angle): italic slant
 
-// Colour.
+/// Colour.
 inline void UseColor(std::uint32_t reg) { detail::Command('W', "(I", reg, ')'); }
-inline void ColorName(char letter) { detail::Command('W', "(I(", letter, "))"); }  // the letter written as itself
-// S(M reg(R red G green B blue)): defines colour register reg.
+inline void ColorName(char letter) { detail::Command('W', "(I(", letter, "))"); }  ///< the letter written as itself
+/// S(M reg(R red G green B blue)): defines colour register reg.
 inline void SetRGB(std::uint32_t reg, std::uint32_t red, std::uint32_t green, std::uint32_t blue) {
   detail::Command('S', "(M", reg, "(R", red, 'G', green, 'B', blue, "))");
 }
-// S(M reg(H hue L lightness S saturation)): defines colour register reg.
+/// S(M reg(H hue L lightness S saturation)): defines colour register reg.
 inline void SetHLS(std::uint32_t reg, std::uint32_t hue, std::uint32_t lightness, std::uint32_t saturation) {
   detail::Command('S', "(M", reg, "(H", hue, 'L', lightness, 'S', saturation, "))");
 }
-inline void BgRegister(std::uint32_t reg) { detail::Command('S', "(I", reg, ')'); }  // background colour
+inline void BgRegister(std::uint32_t reg) { detail::Command('S', "(I", reg, ')'); }  ///< background colour
 
-// Writing controls.
+/// Writing controls.
 inline void WriteOverlay() { detail::Command('W', "(V)"); }
-inline void WriteReplace() { detail::Command('W', "(R)"); }
-inline void WriteComplement() { detail::Command('W', "(C)"); }
-inline void WriteErase() { detail::Command('W', "(E)"); }
-inline void Pattern(std::uint32_t pattern) { detail::Command('W', "(P", pattern, ')'); }  // a standard pattern number
-// W(P bits): the caller's pattern digits exactly as given, neither checked
-// nor converted.
+inline void WriteReplace() { detail::Command('W', "(R)"); }                               ///< W(R): replace mode
+inline void WriteComplement() { detail::Command('W', "(C)"); }                            ///< W(C): complement mode
+inline void WriteErase() { detail::Command('W', "(E)"); }                                 ///< W(E): erase mode
+inline void Pattern(std::uint32_t pattern) { detail::Command('W', "(P", pattern, ')'); }  ///< a standard pattern number
+/// W(P bits): the caller's pattern digits exactly as given, neither checked
+/// nor converted.
 inline void PatternBits(std::span<const char> bits) {
   console::WriteChar('W');
   console::WriteString("(P");
   console::WriteString(bits);
   console::WriteChar(')');
 }
-// W(L n): line width, an extension of some ReGIS renderers; a VT340 has no
-// such option and draws one pixel whatever the width.
+/// W(L n): line width, an extension of some ReGIS renderers; a VT340 has no
+/// such option and draws one pixel whatever the width.
 inline void LineWidth(std::uint32_t width) { detail::Command('W', "(L", width, ')'); }
-inline void PVMult(std::uint32_t multiplier) { detail::Command('W', "(M", multiplier, ')'); }
-inline void ShadeOn() { detail::Command('W', "(S1)"); }
-inline void ShadeOff() { detail::Command('W', "(S0)"); }
-inline void ShadeRefY(std::uint32_t y) { detail::Command('W', "(S[,", y, "])"); }  // shading towards the line at y
+inline void PVMult(std::uint32_t multiplier) {
+  detail::Command('W', "(M", multiplier, ')');
+}  ///< W(M n): pixel vector multiplier
+inline void ShadeOn() { detail::Command('W', "(S1)"); }                            ///< W(S1): shading on
+inline void ShadeOff() { detail::Command('W', "(S0)"); }                           ///< W(S0): shading off
+inline void ShadeRefY(std::uint32_t y) { detail::Command('W', "(S[,", y, "])"); }  ///< shading towards the line at y
 
-// Macrographs, named by one character written as itself. The body is
-// whatever commands are written between MacroDef and MacroEnd.
+/// Macrographs, named by one character written as itself. The body is
+/// whatever commands are written between MacroDef and MacroEnd.
 inline void MacroDef(char name) { detail::Command('@', ':', name); }
-inline void MacroEnd() { detail::Command('@', ';'); }
-inline void MacroRun(char name) { detail::Command('@', name); }
-inline void MacroClearAll() { detail::Command('@', '.'); }
+inline void MacroEnd() { detail::Command('@', ';'); }            ///< @; ends the definition
+inline void MacroRun(char name) { detail::Command('@', name); }  ///< @name runs it
+inline void MacroClearAll() { detail::Command('@', '.'); }       ///< @. clears every macrograph
 
-// Report requests. Only the request is written; a caller that wants the
-// answer reads it from standard input itself (see Unbuffered).
+/// Report requests. Only the request is written; a caller that wants the
+/// answer reads it from standard input itself (see Unbuffered).
 inline void ReportPosition() { detail::Command('R', "(P)"); }
-inline void ReportError() { detail::Command('R', "(E)"); }
+inline void ReportError() { detail::Command('R', "(E)"); }  ///< R(E): the last error
 
-// Raw-mode switch of this module (see console::RawModeSwitch).
+/// Raw-mode switch of this module (see console::RawModeSwitch).
 VTSEQ_EXPORT void Unbuffered();
-VTSEQ_EXPORT void Buffered();
+VTSEQ_EXPORT void Buffered();  ///< back to line mode, the saved attributes restored
 
 }  // namespace vtseq::Regis
 

@@ -96,65 +96,75 @@
 
 namespace vtseq::RegisRender {
 
-inline constexpr int kWidth = 800;
-inline constexpr int kHeight = 480;
-inline constexpr int kRegisters = 16;
+inline constexpr int kWidth = 800;     ///< the VT340's screen, in pixels across
+inline constexpr int kHeight = 480;    ///< and down
+inline constexpr int kRegisters = 16;  ///< colour registers
 
+/// A colour, 0 to 255 each.
 struct Rgb {
-  std::uint8_t r = 0, g = 0, b = 0;
+  std::uint8_t r = 0;  ///< red
+  std::uint8_t g = 0;  ///< green
+  std::uint8_t b = 0;  ///< blue
+  /// Equal when all three are.
   friend bool operator==(const Rgb&, const Rgb&) = default;
 };
 
-// A register's colour from the manual's percentages (0 to 100, rounded to
-// 0..255), and from HLS on DEC's hue circle (0 blue, 120 red, 240 green).
+/// A register's colour from the manual's percentages (0 to 100, rounded to
+/// 0..255), and from HLS on DEC's hue circle (0 blue, 120 red, 240 green).
 VTSEQ_EXPORT Rgb FromPercent(int red, int green, int blue);
-VTSEQ_EXPORT Rgb FromHls(int hue, int lightness, int saturation);
+VTSEQ_EXPORT Rgb FromHls(int hue, int lightness, int saturation);  ///< hue 0 to 360, the others 0 to 100
 
-// The VT340's colour map at power-up (the manual's default colour map).
+/// The VT340's colour map at power-up (the manual's default colour map).
 VTSEQ_EXPORT std::array<Rgb, kRegisters> DefaultMap();
 
-// The screen: one colour register per pixel, row by row from the top left,
-// and the colour map in force. As on the VT340, redefining a register
-// recolours every pixel that holds it.
+/// The screen: one colour register per pixel, row by row from the top left,
+/// and the colour map in force. As on the VT340, redefining a register
+/// recolours every pixel that holds it.
 struct Picture {
+  /// kWidth x kHeight registers, row by row.
   std::vector<std::uint8_t> pixels = std::vector<std::uint8_t>(std::size_t{kWidth} * kHeight, 0);
-  std::array<Rgb, kRegisters> map = DefaultMap();
+  std::array<Rgb, kRegisters> map = DefaultMap();  ///< the colour of each register
 
-  // The register at (x, y); 0 <= x < kWidth, 0 <= y < kHeight.
+  /// The register at (x, y); 0 <= x < kWidth, 0 <= y < kHeight.
   std::uint8_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * kWidth + x]; }
+  /// The colour at (x, y).
   Rgb ColorAt(int x, int y) const { return map[At(x, y)]; }
 };
 
+/// What the interpreter read, counted.
 struct Stats {
-  std::size_t commands = 0;      // command letters read (macrograph bodies included)
-  std::size_t skipped = 0;       // unknown commands, options and arguments skipped
-  std::size_t ignored = 0;       // known options without effect on the picture (reports, cursor, load, ...)
-  std::size_t macroRefused = 0;  // invocations refused: self-call, 16 levels, expansion limit
-  bool workExhausted = false;    // drawing stopped at Options::workLimit
+  std::size_t commands = 0;      ///< command letters read (macrograph bodies included)
+  std::size_t skipped = 0;       ///< unknown commands, options and arguments skipped
+  std::size_t ignored = 0;       ///< known options without effect on the picture (reports, cursor, load, ...)
+  std::size_t macroRefused = 0;  ///< invocations refused: self-call, 16 levels, expansion limit
+  bool workExhausted = false;    ///< drawing stopped at Options::workLimit
 };
 
+/// How the interpreter draws.
 struct Options {
-  // Called once for each thing drawn or set: the command letter and a short
-  // description ("vector [50,50] to [750,50]"). Empty: no trace.
+  /// Called once for each thing drawn or set: the command letter and a short
+  /// description ("vector [50,50] to [750,50]"). Empty: no trace.
   std::function<void(char command, std::string_view what)> trace;
-  std::size_t workLimit = std::size_t{1} << 30;       // pixel operations
-  std::size_t expansionLimit = std::size_t{1} << 24;  // bytes read from macrograph bodies
-  // An extension: W(L n) draws lines n pixels wide (1 to 16, a square pen).
-  // The VT340 has no line width option and draws every line one pixel wide,
-  // which is what the renderer does when this is false.
+  std::size_t workLimit = std::size_t{1} << 30;       ///< pixel operations
+  std::size_t expansionLimit = std::size_t{1} << 24;  ///< bytes read from macrograph bodies
+  /// An extension: W(L n) draws lines n pixels wide (1 to 16, a square pen).
+  /// The VT340 has no line width option and draws every line one pixel wide,
+  /// which is what the renderer does when this is false.
   bool wideLines = false;
 };
 
-// The state of one terminal: picture, registers, write and text controls,
-// position, macrographs. Feed may be called many times; the state carries
-// over (a command cut between two calls is closed at the end of the first).
+/// The state of one terminal: picture, registers, write and text controls,
+/// position, macrographs. Feed may be called many times; the state carries
+/// over (a command cut between two calls is closed at the end of the first).
 class VTSEQ_EXPORT Interpreter {
  public:
+  /// A terminal at power-up: the screen erased, the default colour map.
   explicit Interpreter(Options options = {});
   ~Interpreter();
   Interpreter(const Interpreter&) = delete;
   Interpreter& operator=(const Interpreter&) = delete;
 
+  /// Reads more of the stream (see the top of this header for what it reads).
   void Feed(std::string_view bytes);
 
   /// The picture drawn so far.
@@ -167,17 +177,17 @@ class VTSEQ_EXPORT Interpreter {
   std::unique_ptr<State> state_;
 };
 
-// Feeds bytes to a fresh interpreter and returns its picture.
+/// Feeds bytes to a fresh interpreter and returns its picture.
 VTSEQ_EXPORT Picture Render(std::string_view bytes, const Options& options = {});
 
-// PNG: an 800 x 480 image with a 16-entry palette (the colour map) and 4 bits
-// per pixel, compressed by zlib (at least as small as libpng's default level
-// makes it) or, with compress = false, in stored blocks. Empty only when
-// zlib cannot have its memory.
+/// PNG: an 800 x 480 image with a 16-entry palette (the colour map) and 4 bits
+/// per pixel, compressed by zlib (at least as small as libpng's default level
+/// makes it) or, with compress = false, in stored blocks. Empty only when
+/// zlib cannot have its memory.
 VTSEQ_EXPORT std::vector<std::uint8_t> EncodePng(const Picture& picture, bool compress = true);
 
-// SVG: the same pixels as rectangles (runs of one colour, rows of equal runs
-// merged), so that the SVG shows exactly what the PNG shows.
+/// SVG: the same pixels as rectangles (runs of one colour, rows of equal runs
+/// merged), so that the SVG shows exactly what the PNG shows.
 VTSEQ_EXPORT std::string EncodeSvg(const Picture& picture);
 
 }  // namespace vtseq::RegisRender

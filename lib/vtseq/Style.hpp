@@ -7,7 +7,7 @@
  *
  *   const Style::Style warning{Style::Color::Rgb(255, 140, 0), Style::Color::Default(), Style::kBold};
  *   const console::ColorLevel level = console::DetectColorLevel();
- *   Style::Write(warning, level);  // CSI 0 ; 1 ; 38 ; 2 ; 255 ; 140 ; 0 m, or ; 38 ; 5 ; 208, or ; 91
+ *   Style::Write(warning, level);  ///< CSI 0 ; 1 ; 38 ; 2 ; 255 ; 140 ; 0 m, or ; 38 ; 5 ; 208, or ; 91
  *
  * An RGB colour goes to the nearest entry of the 256-colour palette where
  * the terminal has 256 colours, and to the nearest of the 16 where it has 16;

@@ -42,18 +42,18 @@ namespace vtseq::console {
 namespace detail {
 
 inline constexpr std::size_t kBufferSize = 64 * 1024;
-// Every call leaves at least this many free bytes at the end of the buffer,
-// so a character, a number (at most 11 bytes) or a whole Sequence needs no
-// capacity check.
+/// Every call leaves at least this many free bytes at the end of the buffer,
+/// so a character, a number (at most 11 bytes) or a whole Sequence needs no
+/// capacity check.
 inline constexpr std::size_t kSlack = 64;
 
-// The fill level is an index into the buffer, not a pointer: a byte stored
-// into the buffer array then cannot be taken for a store into `out`, so the
-// compiler keeps the index in a register across the inlined calls of one
-// operation and writes it back once.
+/// The fill level is an index into the buffer, not a pointer: a byte stored
+/// into the buffer array then cannot be taken for a store into `out`, so the
+/// compiler keeps the index in a register across the inlined calls of one
+/// operation and writes it back once.
 struct Output {
-  std::size_t used;   // bytes waiting in the buffer
-  std::size_t limit;  // the buffer is flushed as soon as used passes this
+  std::size_t used;   ///< bytes waiting in the buffer
+  std::size_t limit;  ///< the buffer is flushed as soon as used passes this
 };
 
 extern VTSEQ_EXPORT char buffer[kBufferSize];
@@ -63,11 +63,11 @@ VTSEQ_EXPORT void FlushSlow() noexcept;
 VTSEQ_EXPORT void WriteStringSlow(const char* text, std::size_t length) noexcept;
 VTSEQ_EXPORT void WritePadded(std::uint32_t magnitude, bool negative, std::uint32_t width) noexcept;
 
-// The one-thread rule, checked when asked for (VTSEQ_THREAD_CHECK, below):
-// every writer holds a CallCheck while it runs, and a thread that enters
-// while another thread is inside stops the program with a message on
-// standard error. The same thread may enter again: a nested call is never
-// taken for a second thread. Otherwise it is empty.
+/// The one-thread rule, checked when asked for (VTSEQ_THREAD_CHECK, below):
+/// every writer holds a CallCheck while it runs, and a thread that enters
+/// while another thread is inside stops the program with a message on
+/// standard error. The same thread may enter again: a nested call is never
+/// taken for a second thread. Otherwise it is empty.
 VTSEQ_EXPORT void EnterCall() noexcept;
 VTSEQ_EXPORT void LeaveCall() noexcept;
 struct CallCheck {
@@ -79,8 +79,8 @@ struct CallCheck {
 #endif
 };
 
-// The digits of every number below 1000 (rows, columns, counts and colour
-// components nearly always are), left-aligned, and how many there are.
+/// The digits of every number below 1000 (rows, columns, counts and colour
+/// components nearly always are), left-aligned, and how many there are.
 inline constexpr std::uint32_t kSmallLimit = 1000;
 struct SmallNumber {
   char digits[3];
@@ -117,11 +117,11 @@ inline unsigned CountDigits(std::uint32_t n) noexcept {
   return 10;
 }
 
-// Writes n in decimal into the buffer at index at; returns the index after
-// it. A small number is one four-byte copy of its table entry (what follows
-// its digits is scratch, inside the slack), its length from the same entry. A
-// larger one goes two digits at a time; it stays inline too, since a call
-// here would make every operation store its fill level before each number.
+/// Writes n in decimal into the buffer at index at; returns the index after
+/// it. A small number is one four-byte copy of its table entry (what follows
+/// its digits is scratch, inside the slack), its length from the same entry. A
+/// larger one goes two digits at a time; it stays inline too, since a call
+/// here would make every operation store its fill level before each number.
 [[gnu::always_inline]] inline std::size_t PutDigits(std::size_t at, std::uint32_t n) noexcept {
   if (n < kSmallLimit) [[likely]] {
     std::memcpy(buffer + at, &kSmallNumbers[n], 4);
@@ -143,12 +143,12 @@ inline unsigned CountDigits(std::uint32_t n) noexcept {
   return at + length;
 }
 
-// Ends every console call, with used the new fill level: flushes when the
-// buffer is nearly full, or at once in unbuffered mode (there the limit is
-// 0). The fill level is stored in each branch, not once before the test:
-// then, in an operation made of several inlined calls, each call's store is
-// overwritten by the next call's on both paths, and only the last one is
-// left.
+/// Ends every console call, with used the new fill level: flushes when the
+/// buffer is nearly full, or at once in unbuffered mode (there the limit is
+/// 0). The fill level is stored in each branch, not once before the test:
+/// then, in an operation made of several inlined calls, each call's store is
+/// overwritten by the next call's on both paths, and only the last one is
+/// left.
 [[gnu::always_inline]] inline void Settle(std::size_t used) noexcept {
   if (used > out.limit) [[unlikely]] {
     out.used = used;
@@ -158,15 +158,15 @@ inline unsigned CountDigits(std::uint32_t n) noexcept {
   }
 }
 
-// An empty span may have no storage at all (data() is null), which memchr
-// and memcpy must not be given, even with a size of 0.
+/// An empty span may have no storage at all (data() is null), which memchr
+/// and memcpy must not be given, even with a size of 0.
 [[gnu::always_inline]] inline std::size_t TextLength(std::span<const char> s) noexcept {
   if (s.empty()) return 0;
   const void* nul = std::memchr(s.data(), '\0', s.size());
   return nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - s.data()) : s.size();
 }
 
-// Writes the length bytes at text (text may be null when length is 0).
+/// Writes the length bytes at text (text may be null when length is 0).
 [[gnu::always_inline]] inline void WriteText(const char* text, std::size_t length) noexcept {
   [[maybe_unused]] CallCheck check;
   if (length <= kSlack) {
@@ -181,8 +181,8 @@ inline unsigned CountDigits(std::uint32_t n) noexcept {
 template <class T>
 inline constexpr bool kIsCharPointer = std::is_same_v<T, const char*> || std::is_same_v<T, char*>;
 
-// What converts to a std::string_view (std::string among them) but is neither
-// a character array nor a pointer, which have writers of their own.
+/// What converts to a std::string_view (std::string among them) but is neither
+/// a character array nor a pointer, which have writers of their own.
 template <class T>
 inline constexpr bool kIsTextView = std::is_convertible_v<const T&, std::string_view> && !std::is_array_v<T> &&
                                     !std::is_pointer_v<T> && !std::is_null_pointer_v<T>;
@@ -191,7 +191,7 @@ inline constexpr bool kIsTextView = std::is_convertible_v<const T&, std::string_
 
 // ---- Writers ---------------------------------------------------------------
 
-// Writes the byte ch.
+/// Writes the byte ch.
 [[gnu::always_inline]] inline void WriteChar(char ch) noexcept {
   [[maybe_unused]] detail::CallCheck check;
   const std::size_t at = detail::out.used;
@@ -199,30 +199,30 @@ inline constexpr bool kIsTextView = std::is_convertible_v<const T&, std::string_
   detail::Settle(at + 1);
 }
 
-// Writes the text of s (up to its first NUL, or the whole span when it holds
-// none), without the NUL.
+/// Writes the text of s (up to its first NUL, or the whole span when it holds
+/// none), without the NUL.
 [[gnu::always_inline]] inline void WriteString(std::span<const char> s) noexcept {
   detail::WriteText(s.data(), detail::TextLength(s));
 }
 
-// The same for a character array, a string literal among them: its text ends
-// at its first NUL or at the end of the array, so a full array is written
-// whole and never read past, and a literal writes its text.
+/// The same for a character array, a string literal among them: its text ends
+/// at its first NUL or at the end of the array, so a full array is written
+/// whole and never read past, and a literal writes its text.
 template <std::size_t N>
 [[gnu::always_inline]] inline void WriteString(const char (&s)[N]) noexcept {
   WriteString(std::span<const char>(s, N));
 }
 
-// A C string (const char* or char*, such as argv[0]): the characters before
-// its NUL. A null pointer is the empty text.
+/// A C string (const char* or char*, such as argv[0]): the characters before
+/// its NUL. A null pointer is the empty text.
 template <class P>
 requires detail::kIsCharPointer<P>
 [[gnu::always_inline]] inline void WriteString(const P& s) noexcept {
   if (s != nullptr) detail::WriteText(s, std::strlen(s));
 }
 
-// A std::string_view, or what converts to one (a std::string): all its
-// characters, NULs included, since a view carries its length.
+/// A std::string_view, or what converts to one (a std::string): all its
+/// characters, NULs included, since a view carries its length.
 template <class S>
 requires detail::kIsTextView<S>
 [[gnu::always_inline]] inline void WriteString(const S& s) noexcept {
@@ -230,15 +230,15 @@ requires detail::kIsTextView<S>
   detail::WriteText(text.data(), text.size());
 }
 
-// nullptr is no text.
+/// nullptr is no text.
 void WriteString(std::nullptr_t) = delete;
 
-// Writes a line end (a single line feed).
+/// Writes a line end (a single line feed).
 [[gnu::always_inline]] inline void WriteLn() noexcept { WriteChar('\n'); }
 
-// Writes n in decimal, right-aligned in width columns with leading blanks
-// (width 1, the default: just the digits);
-// never cut when it is wider than width.
+/// Writes n in decimal, right-aligned in width columns with leading blanks
+/// (width 1, the default: just the digits);
+/// never cut when it is wider than width.
 [[gnu::always_inline]] inline void WriteCard(std::uint32_t n, std::uint32_t width = 1) noexcept {
   [[maybe_unused]] detail::CallCheck check;
   if (width <= 1) {
@@ -248,7 +248,7 @@ void WriteString(std::nullptr_t) = delete;
   }
 }
 
-// As WriteCard, with a minus sign before a negative n (counted in width).
+/// As WriteCard, with a minus sign before a negative n (counted in width).
 [[gnu::always_inline]] inline void WriteInt(std::int32_t n, std::uint32_t width = 1) noexcept {
   [[maybe_unused]] detail::CallCheck check;
   const bool negative = n < 0;
@@ -262,7 +262,7 @@ void WriteString(std::nullptr_t) = delete;
   }
 }
 
-// Sends everything buffered to where output goes now.
+/// Sends everything buffered to where output goes now.
 VTSEQ_EXPORT void Flush() noexcept;
 
 /// Holds output in the buffer while it lives, in unbuffered mode too, so
@@ -281,9 +281,9 @@ class VTSEQ_EXPORT HoldOutput {
   std::size_t limit_;
 };
 
-// The errno of the first failed write (or the first failure a sink
-// reported), or 0. After a failure, further output to the same target is
-// dropped instead of being retried; a new target (below) is written again.
+/// The errno of the first failed write (or the first failure a sink
+/// reported), or 0. After a failure, further output to the same target is
+/// dropped instead of being retried; a new target (below) is written again.
 VTSEQ_EXPORT int WriteError() noexcept;
 
 // ---- Where output goes -------------------------------------------------------
@@ -293,78 +293,79 @@ VTSEQ_EXPORT int WriteError() noexcept;
 // going. The program keeps the descriptors it hands over open, and closes
 // them.
 
-// Output goes to fd from now on; SetOutputFd(1) goes back to standard
-// output.
+/// Output goes to fd from now on; SetOutputFd(1) goes back to standard
+/// output.
 VTSEQ_EXPORT void SetOutputFd(int fd) noexcept;
 
-// Opens the controlling terminal (/dev/tty) for reading and writing and
-// makes it the console's output and input (Read, the raw-mode switches, the
-// terminal facts), so that a program whose standard input and output are
-// pipes still draws on the terminal and reads its keys. Call it before
-// switching to raw mode. Returns false, and changes nothing, when the
-// program has no controlling terminal. The descriptor stays open until the
-// program ends; later calls use it again.
+/// Opens the controlling terminal (/dev/tty) for reading and writing and
+/// makes it the console's output and input (Read, the raw-mode switches, the
+/// terminal facts), so that a program whose standard input and output are
+/// pipes still draws on the terminal and reads its keys. Call it before
+/// switching to raw mode. Returns false, and changes nothing, when the
+/// program has no controlling terminal. The descriptor stays open until the
+/// program ends; later calls use it again.
 VTSEQ_EXPORT bool UseControllingTerminal() noexcept;
 
-// A sink takes the console's output in place of a descriptor: at each flush
-// point it is called once with the bytes waiting (at most the 64 KiB of the
-// buffer) and the context given with it. It returns 0, or an errno value
-// for a failure, which counts as a failed write (WriteError).
-//
-// It is also called from signal handlers. While anything is switched (a
-// guard, a console::ModeSwitch, a raw-mode switch with its modes, an
-// interrupt undo), the console's handlers hand the sink, past the buffer,
-// the bytes that put each mode back when a signal ends the program, and
-// those that put them back and on again around Ctrl-Z; that can happen at
-// any point of the program, also while the sink itself is running. A sink
-// in use then must be async-signal-safe and reentrant: call only
-// async-signal-safe functions (write(2), not printf, malloc or a lock),
-// touch only data it may see half changed, leave errno as it found it, and
-// not throw. What it returns there is not looked at.
+/// A sink takes the console's output in place of a descriptor: at each flush
+/// point it is called once with the bytes waiting (at most the 64 KiB of the
+/// buffer) and the context given with it. It returns 0, or an errno value
+/// for a failure, which counts as a failed write (WriteError).
+///
+/// It is also called from signal handlers. While anything is switched (a
+/// guard, a console::ModeSwitch, a raw-mode switch with its modes, an
+/// interrupt undo), the console's handlers hand the sink, past the buffer,
+/// the bytes that put each mode back when a signal ends the program, and
+/// those that put them back and on again around Ctrl-Z; that can happen at
+/// any point of the program, also while the sink itself is running. A sink
+/// in use then must be async-signal-safe and reentrant: call only
+/// async-signal-safe functions (write(2), not printf, malloc or a lock),
+/// touch only data it may see half changed, leave errno as it found it, and
+/// not throw. What it returns there is not looked at.
 using Sink = int (*)(void* context, const char* data, std::size_t size) noexcept;
 
-// Output goes to sink from now on; nullptr goes back to standard output.
+/// Output goes to sink from now on; nullptr goes back to standard output.
 VTSEQ_EXPORT void SetSink(Sink sink, void* context) noexcept;
 
-// The descriptor output goes to, or -1 while a sink takes it.
+/// The descriptor output goes to, or -1 while a sink takes it.
 VTSEQ_EXPORT int OutputFd() noexcept;
 
-// Sends data to where output goes at once, past the buffer (what waits
-// there stays, for the next flush), and returns 0 or the errno of the
-// failure, which WriteError does not keep. Async-signal-safe while the
-// output is a descriptor, so a signal handler can put a terminal mode back
-// with it (a descriptor that takes nothing is waited on: poll); with a sink
-// as safe as the sink.
+/// Sends data to where output goes at once, past the buffer (what waits
+/// there stays, for the next flush), and returns 0 or the errno of the
+/// failure, which WriteError does not keep. Async-signal-safe while the
+/// output is a descriptor, so a signal handler can put a terminal mode back
+/// with it (a descriptor that takes nothing is waited on: poll); with a sink
+/// as safe as the sink.
 VTSEQ_EXPORT int SendNow(const char* data, std::size_t size) noexcept;
 
-// The second text writer. It writes to the same target through the same
-// buffer, so its output and that of the writers above stay in call order.
+/// The second text writer. It writes to the same target through the same
+/// buffer, so its output and that of the writers above stay in call order.
 namespace InOut {
-[[gnu::always_inline]] inline void Write(char ch) noexcept { console::WriteChar(ch); }
-using console::WriteString;  // every form of it
-[[gnu::always_inline]] inline void WriteLn() noexcept { console::WriteLn(); }
+[[gnu::always_inline]] inline void Write(char ch) noexcept { console::WriteChar(ch); }  ///< one character
+using console::WriteString;                                                             ///< every form of it
+[[gnu::always_inline]] inline void WriteLn() noexcept { console::WriteLn(); }           ///< a line end
+/// n in decimal, right-aligned in width columns.
 [[gnu::always_inline]] inline void WriteCard(std::uint32_t n, std::uint32_t width = 1) noexcept {
   console::WriteCard(n, width);
 }
 }  // namespace InOut
 
-// A writer for one control sequence: it takes the fill level once, appends
-// without a capacity check, and settles once when it goes out of scope
-// (flushing when the buffer is nearly full, or at once in unbuffered mode).
-// So a sequence costs one capacity test instead of one per piece, and in
-// unbuffered mode it goes out in one write. The members mean what the free
-// writers of the same name mean; numbers are written without padding.
-//
-// No check is needed because every console call leaves kSlack bytes free and
-// a Sequence takes at most kMaxBytes (60) of them, which leaves room for the
-// four bytes a number below 1000 is copied as. WriteSequence (below) proves
-// that bound at compile time from the types of its pieces; code that writes
-// through a Sequence itself keeps to it, and debug builds assert it. Text of
-// unbounded length goes through the free writers. While a Sequence is alive,
-// write only through it.
+/// A writer for one control sequence: it takes the fill level once, appends
+/// without a capacity check, and settles once when it goes out of scope
+/// (flushing when the buffer is nearly full, or at once in unbuffered mode).
+/// So a sequence costs one capacity test instead of one per piece, and in
+/// unbuffered mode it goes out in one write. The members mean what the free
+/// writers of the same name mean; numbers are written without padding.
+///
+/// No check is needed because every console call leaves kSlack bytes free and
+/// a Sequence takes at most kMaxBytes (60) of them, which leaves room for the
+/// four bytes a number below 1000 is copied as. WriteSequence (below) proves
+/// that bound at compile time from the types of its pieces; code that writes
+/// through a Sequence itself keeps to it, and debug builds assert it. Text of
+/// unbounded length goes through the free writers. While a Sequence is alive,
+/// write only through it.
 class Sequence {
  public:
-  static constexpr std::size_t kMaxBytes = detail::kSlack - 4;
+  static constexpr std::size_t kMaxBytes = detail::kSlack - 4;  ///< the longest sequence
 
   [[gnu::always_inline]] Sequence() noexcept : start_(detail::out.used), at_(start_) {}
   Sequence(const Sequence&) = delete;
@@ -374,10 +375,10 @@ class Sequence {
     detail::Settle(at_);
   }
 
-  [[gnu::always_inline]] void WriteChar(char ch) noexcept { detail::buffer[at_++] = ch; }
+  [[gnu::always_inline]] void WriteChar(char ch) noexcept { detail::buffer[at_++] = ch; }  ///< one byte
 
-  // A constant piece: the whole string literal, without its closing NUL (and
-  // so without one inside).
+  /// A constant piece: the whole string literal, without its closing NUL (and
+  /// so without one inside).
   template <std::size_t N>
   [[gnu::always_inline]] void WriteString(const char (&piece)[N]) noexcept {
     static_assert(N >= 1 && N - 1 <= kMaxBytes);
@@ -385,7 +386,8 @@ class Sequence {
     at_ += N - 1;
   }
 
-  [[gnu::always_inline]] void WriteCard(std::uint32_t n) noexcept { at_ = detail::PutDigits(at_, n); }
+  [[gnu::always_inline]] void WriteCard(std::uint32_t n) noexcept { at_ = detail::PutDigits(at_, n); }  ///< in decimal
+  /// In decimal, with a minus sign when negative.
   [[gnu::always_inline]] void WriteInt(std::int32_t n) noexcept {
     if (n < 0) detail::buffer[at_++] = '-';
     at_ = detail::PutDigits(at_, n < 0 ? 0u - static_cast<std::uint32_t>(n) : static_cast<std::uint32_t>(n));
@@ -393,60 +395,68 @@ class Sequence {
 
  private:
   [[no_unique_address,
-    maybe_unused]] detail::CallCheck check_;  // first: in before the fill level is read, out after it settles
+    maybe_unused]] detail::CallCheck check_;  ///< first: in before the fill level is read, out after it settles
   std::size_t start_;
   std::size_t at_;
 };
 
 // ---- Sequences from their pieces -------------------------------------------
 
-// WriteSequence(pieces...) writes one Sequence made of its pieces in order,
-// so that an operation reads like the token line of its sequence:
-//
-//   WriteSequence("\x1b[", row, ';', col, 'H');  // CSI {row} ; {col} H
-//
-// A piece is a char (that byte), a string literal (its characters), a
-// std::uint32_t (in decimal) or a std::int32_t (in decimal, with a minus sign
-// when negative). A dialect module adds pieces of its own with a type that
-// has kMaxBytes, its longest form, and a WritePiece(Sequence&, piece) beside
-// it, found by argument-dependent lookup. A piece of any other type, such as
-// a number of another width, does not compile.
+/// WriteSequence(pieces...) writes one Sequence made of its pieces in order,
+/// so that an operation reads like the token line of its sequence:
+///
+///   WriteSequence("\x1b[", row, ';', col, 'H');  // CSI {row} ; {col} H
+///
+/// A piece is a char (that byte), a string literal (its characters), a
+/// std::uint32_t (in decimal) or a std::int32_t (in decimal, with a minus sign
+/// when negative). A dialect module adds pieces of its own with a type that
+/// has kMaxBytes, its longest form, and a WritePiece(Sequence&, piece) beside
+/// it, found by argument-dependent lookup. A piece of any other type, such as
+/// a number of another width, does not compile.
 template <typename Piece>
 struct PieceBytes {
-  static constexpr std::size_t value = Piece::kMaxBytes;
+  static constexpr std::size_t value = Piece::kMaxBytes;  ///< a piece's longest form, in bytes
 };
+/// A char is one byte.
 template <>
 struct PieceBytes<char> {
-  static constexpr std::size_t value = 1;
+  static constexpr std::size_t value = 1;  ///< one byte
 };
+/// A std::uint32_t is at most ten digits.
 template <>
 struct PieceBytes<std::uint32_t> {
-  static constexpr std::size_t value = 10;
+  static constexpr std::size_t value = 10;  ///< ten digits
 };
+/// A std::int32_t is at most a sign and ten digits.
 template <>
 struct PieceBytes<std::int32_t> {
-  static constexpr std::size_t value = 11;
+  static constexpr std::size_t value = 11;  ///< a sign and ten digits
 };
+/// A string literal is its characters.
 template <std::size_t N>
 struct PieceBytes<char[N]> {
-  static constexpr std::size_t value = N - 1;
+  static constexpr std::size_t value = N - 1;  ///< its characters, without the NUL
 };
 
-[[gnu::always_inline]] inline void WritePiece(Sequence& s, char ch) noexcept { s.WriteChar(ch); }
+[[gnu::always_inline]] inline void WritePiece(Sequence& s, char ch) noexcept { s.WriteChar(ch); }  ///< that byte
+/// In decimal.
 [[gnu::always_inline]] inline void WritePiece(Sequence& s, std::uint32_t n) noexcept { s.WriteCard(n); }
+/// In decimal, with a minus sign when negative.
 [[gnu::always_inline]] inline void WritePiece(Sequence& s, std::int32_t n) noexcept { s.WriteInt(n); }
+/// The literal's characters.
 template <std::size_t N>
 [[gnu::always_inline]] inline void WritePiece(Sequence& s, const char (&piece)[N]) noexcept {
   s.WriteString(piece);
 }
 
-// The pieces into a Sequence that is already open (for a piece made of
-// pieces).
+/// The pieces into a Sequence that is already open (for a piece made of
+/// pieces).
 template <typename... Pieces>
 [[gnu::always_inline]] inline void WritePieces(Sequence& s, const Pieces&... pieces) noexcept {
   (WritePiece(s, pieces), ...);
 }
 
+/// One Sequence of the pieces, in order (see PieceBytes above).
 template <typename... Pieces>
 [[gnu::always_inline]] inline void WriteSequence(const Pieces&... pieces) noexcept {
   static_assert((PieceBytes<Pieces>::value + ... + 0) <= Sequence::kMaxBytes,

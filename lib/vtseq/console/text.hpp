@@ -27,8 +27,9 @@ namespace vtseq::console {
 VTSEQ_EXPORT void WriteUtf8(char32_t codepoint) noexcept;
 
 /// Writes bytes so that every one shows: printable ASCII as itself, a
-/// backslash doubled, ESC as \e, CR as \r, LF as \n, HT as \t, and every
-/// other byte as \xNN (two upper-case hex digits). Nothing for no bytes.
+/// backslash doubled, ESC as `\e`, CR as `\r`, LF as `\n`, HT as `\t`, and
+/// every other byte as `\xNN` (two upper-case hex digits). Nothing for no
+/// bytes.
 VTSEQ_EXPORT void WriteEscaped(std::string_view bytes) noexcept;
 
 /// Writes a number of any integer type in decimal, with a minus sign when
@@ -65,7 +66,7 @@ requires kIsWritable<T>
       WriteNumber(part);
     }
   } else if constexpr (std::is_array_v<T> || std::is_pointer_v<T>) {
-    WriteString(part);  // an array up to its NUL or its end; a null pointer writes nothing
+    WriteString(part);  ///< an array up to its NUL or its end; a null pointer writes nothing
   } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {
     WriteString(std::string_view(part));
   } else {
