@@ -247,6 +247,7 @@ const Variant kVariants[] = {
      }},
     {Stage::kPng, "vtseq", [](const Picture& p) { return Render::EncodePng(p.drawn).size(); }},
     {Stage::kPng, "libpng", [](const Picture& p) { return LibpngEncode(p.drawn).size(); }},
+    {Stage::kSixel, "vtseq", [](const Picture& p) { return Render::EncodeSixel(p.drawn).size(); }},
     {Stage::kSixel, "libsixel", [](const Picture& p) { return LibsixelEncode(p.drawn).size(); }},
 };
 
@@ -273,12 +274,17 @@ bool CheckRegis() {
       fail(std::string(p.name) + ": vtseq's PNG does not decode to the picture");
     if (LibpngDecode(LibpngEncode(p.drawn)) != rgb)
       fail(std::string(p.name) + ": libpng's PNG does not decode to the picture");
+    const std::string sixel = Render::EncodeSixel(p.drawn);
+    if (LibsixelDecode(Bytes(sixel.begin(), sixel.end())) != rgb)
+      fail(std::string(p.name) + ": vtseq's sixel does not decode to the picture");
     if (LibsixelDecode(LibsixelEncode(p.drawn)) != rgb)
       fail(std::string(p.name) + ": libsixel's sixel does not decode to the picture");
   }
   if (good)
-    std::printf("regis check: the PNGs (vtseq's, libpng's) and sixels (libsixel's) of %zu pictures decode to them\n",
-                Pictures().size());
+    std::printf(
+        "regis check: the PNGs (vtseq's, libpng's) and sixels (vtseq's, libsixel's) of %zu pictures decode to "
+        "them\n",
+        Pictures().size());
   return good;
 }
 

@@ -1,8 +1,11 @@
 // vtseq-regis: reads a ReGIS byte stream (a file, or standard input) and
-// writes the picture a VT340 would draw, as PNG or SVG.
+// writes the picture a VT340 would draw, as PNG, SVG or sixel; or runs a
+// ReGIS program and shows its pictures as sixel (regis_run.hpp).
 //
 //   demo_regis_house | vtseq-regis -o house.png
 //   vtseq-regis --trace --svg -o house.svg house.regis
+//   demo_regis_house | vtseq-regis --sixel
+//   vtseq-regis --run demo_regis_house
 //
 // A regular file (new or not) is written to a temporary file in its
 // directory and renamed over it only once the picture is complete, so that a
@@ -11,6 +14,8 @@
 // symbolic link is followed, and its target written as above.
 #include <vtseq/RegisRender.hpp>
 #include <vtseq/version.hpp>
+
+#include "regis_run.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -28,11 +33,16 @@ namespace {
 namespace Render = vtseq::RegisRender;
 
 constexpr const char* kUsage =
-    "usage: vtseq-regis [-o FILE] [--png | --svg] [--trace] [--stats] [INPUT]\n"
+    "usage: vtseq-regis [-o FILE] [--png | --svg | --sixel] [--trace] [--stats] [INPUT]\n"
+    "       vtseq-regis [--wide-lines] --run PROGRAM [ARGUMENT...]\n"
     "Draws the ReGIS picture in INPUT (a file; standard input when absent or -)\n"
     "as an 800 x 480 VT340 screen.\n"
     "  -o, --output FILE  write the picture to FILE (- for standard output)\n"
     "  --png, --svg       the picture's format (default: from FILE's extension, else PNG)\n"
+    "  --sixel            the picture as sixel, for a terminal that shows sixel graphics\n"
+    "                     (to standard output unless -o FILE is given)\n"
+    "  --run PROGRAM ...  run PROGRAM on a pseudo-terminal and pass its output through,\n"
+    "                     each ReGIS picture it draws shown as sixel; the status is PROGRAM's\n"
     "  --trace            list each command drawn, one a line\n"
     "  --stats            print the counts of commands read and skipped on standard error\n"
     "  --wide-lines       draw W(L n) lines n pixels wide (an extension: a VT340 draws 1)\n"
@@ -141,7 +151,7 @@ bool EndsWith(std::string_view s, std::string_view end) {
 int main(int argc, char** argv) {
   std::string input, output;
   bool haveInput = false, haveOutput = false, trace = false, stats = false, wideLines = false;
-  enum class Format { kAuto, kPng, kSvg } format = Format::kAuto;
+  enum class Format { kAuto, kPng, kSvg, kSixel } format = Format::kAuto;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "-o" || arg == "--output") {
@@ -158,6 +168,16 @@ int main(int argc, char** argv) {
       format = Format::kPng;
     } else if (arg == "--svg") {
       format = Format::kSvg;
+    } else if (arg == "--sixel") {
+      format = Format::kSixel;
+    } else if (arg == "--run") {
+      if (i + 1 == argc) {
+        std::fprintf(stderr, "vtseq-regis: --run needs a program\n%s", kUsage);
+        return 2;
+      }
+      Render::Options options;
+      options.wideLines = wideLines;
+      return vtseq::tools::Run(argv + i + 1, options);
     } else if (arg == "--trace") {
       trace = true;
     } else if (arg == "--stats") {
@@ -181,6 +201,10 @@ int main(int argc, char** argv) {
       haveInput = true;
     }
   }
+  if (format == Format::kSixel && !haveOutput) {
+    output.assign(1, '-');
+    haveOutput = true;
+  }
   if (!haveOutput && !trace && !stats) {
     std::fprintf(stderr, "vtseq-regis: nothing to do: give -o FILE, --trace or --stats\n%s", kUsage);
     return 2;
@@ -189,7 +213,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vtseq-regis: the output file name is empty\n");
     return 2;
   }
-  if (format == Format::kAuto) format = EndsWith(output, ".svg") ? Format::kSvg : Format::kPng;
+  if (format == Format::kAuto)
+    format = EndsWith(output, ".svg")                                 ? Format::kSvg
+             : EndsWith(output, ".six") || EndsWith(output, ".sixel") ? Format::kSixel
+                                                                      : Format::kPng;
 
   std::string data;
   const bool fromStdin = !haveInput || input == "-";
@@ -227,8 +254,9 @@ int main(int argc, char** argv) {
   std::vector<std::uint8_t> png;
   const void* bytes;
   std::size_t size;
-  if (format == Format::kSvg) {
-    svg = Render::EncodeSvg(interpreter.Picture());
+  if (format == Format::kSvg || format == Format::kSixel) {
+    svg =
+        format == Format::kSvg ? Render::EncodeSvg(interpreter.Picture()) : Render::EncodeSixel(interpreter.Picture());
     bytes = svg.data(), size = svg.size();
   } else {
     png = Render::EncodePng(interpreter.Picture());

@@ -1,8 +1,8 @@
 // Copyright (c) the vtseq authors. SPDX-License-Identifier: MIT
 // A ReGIS renderer: reads a byte stream as a VT340 in ReGIS mode does and
 // draws the picture into a raster of the VT340's geometry, 800 x 480 pixels,
-// each holding one of 16 colour registers. The picture is written as PNG or
-// SVG by the encoders below. The module is a pure library over bytes: it
+// each holding one of 16 colour registers. The picture is written as PNG,
+// SVG or sixel by the encoders below. The module is a pure library over bytes: it
 // reads no file and writes nothing to standard output.
 //
 // Input. Bytes outside a device control string are ignored (the text a
@@ -185,6 +185,24 @@ VTSEQ_EXPORT Picture Render(std::string_view bytes, const Options& options = {})
 /// makes it) or, with compress = false, in stored blocks. Empty only when
 /// zlib cannot have its memory.
 VTSEQ_EXPORT std::vector<std::uint8_t> EncodePng(const Picture& picture, bool compress = true);
+
+/// The picture as sixel, for any terminal that shows sixel graphics (xterm
+/// as a VT340, mlterm, foot, WezTerm, ...): one device control string,
+/// `ESC P 9 ; 1 q`, raster attributes `"1;1;800;480` (square pixels, 800 x 480;
+/// a VT340 would otherwise draw each sixel pixel twice as tall as wide), the
+/// colour registers the picture uses as `#n;2;r;g;b` (the register's own
+/// number, its colour in percentages: the exact values of a colour the
+/// stream gave in percentages, the nearest otherwise), then 80 bands of six
+/// rows, each colour of a band one run-length encoded line, and `ESC \`.
+///
+/// Background (the second parameter, 1: pixels not drawn keep what the
+/// screen shows): every pixel is drawn in its own register, register 0
+/// included, so that no pixel is left to the terminal's background colour
+/// and the picture is the same on every terminal, whatever its background
+/// and whatever it takes register 0 to be. Each
+/// band starts with its commonest colour over the whole band and every other
+/// colour paints its own pixels over that, which costs a few bytes a band.
+VTSEQ_EXPORT std::string EncodeSixel(const Picture& picture);
 
 /// SVG: the same pixels as rectangles (runs of one colour, rows of equal runs
 /// merged), so that the SVG shows exactly what the PNG shows.
