@@ -18,6 +18,10 @@ install(EXPORT vtseqTargets
   NAMESPACE vtseq::
   DESTINATION "${VTSEQ_CMAKE_DIR}"
 )
+# The build tree is a package too: vtseqConfig.cmake below sits in the build
+# directory, and beside it the targets of this build, so that
+# -Dvtseq_DIR=<build dir> finds a library that links (and no half package).
+export(EXPORT vtseqTargets NAMESPACE vtseq:: FILE "${PROJECT_BINARY_DIR}/vtseqTargets.cmake")
 
 # A static libvtseq needs zlib where it is linked; a shared one has it.
 get_target_property(vtseq_install_type vtseq TYPE)

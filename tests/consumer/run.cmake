@@ -5,6 +5,10 @@
 # STEP install           BUILD_DIR, PREFIX: a fresh install tree of BUILD_DIR
 # STEP find_package      PREFIX, WORK_DIR: the consumer in find_package/
 # STEP add_subdirectory  VTSEQ_SOURCE_DIR, WORK_DIR: the consumer in add_subdirectory/
+# STEP build-tree        BUILD_DIR, WORK_DIR: the find_package consumer with
+#                        vtseq_DIR the build tree
+# STEP fetchcontent      VTSEQ_SOURCE_DIR, WORK_DIR: the consumer in fetchcontent/,
+#                        fetching a git clone of VTSEQ_SOURCE_DIR
 # STEP pkg-config        PREFIX, WORK_DIR: main.cpp compiled with pkg-config's flags
 # STEP old-standard      PREFIX, WORK_DIR: every installed header included in C++17
 # STEP plugin            PREFIX, WORK_DIR, NM: a shared module of plugin/ linking
@@ -109,6 +113,26 @@ elseif(STEP STREQUAL "find_package")
   if(NOT at GREATER -1)
     message(FATAL_ERROR "found another vtseq: ${found}")
   endif()
+  check_output("${WORK_DIR}/consumer")
+
+elseif(STEP STREQUAL "build-tree")
+  # The find_package consumer against a build tree, not installed.
+  build_consumer("${consumer_dir}/find_package" "-Dvtseq_DIR=${BUILD_DIR}"
+                 -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF -DCMAKE_FIND_USE_SYSTEM_PACKAGE_REGISTRY=OFF)
+  check_output("${WORK_DIR}/consumer")
+
+elseif(STEP STREQUAL "fetchcontent")
+  # A clone of the source tree's last commit, fetched by the README's
+  # FetchContent_Declare with the clone's path as its URL and the commit as
+  # its tag.
+  find_program(GIT git REQUIRED)
+  file(REMOVE_RECURSE "${WORK_DIR}")
+  run("${GIT}" clone --quiet "${VTSEQ_SOURCE_DIR}" "${WORK_DIR}/clone")
+  execute_process(COMMAND "${GIT}" -C "${WORK_DIR}/clone" rev-parse HEAD OUTPUT_VARIABLE commit
+                  OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  set(clone "${WORK_DIR}/clone")
+  set(WORK_DIR "${WORK_DIR}/build")
+  build_consumer("${consumer_dir}/fetchcontent" "-DVTSEQ_GIT_URL=file://${clone}" "-DVTSEQ_GIT_TAG=${commit}")
   check_output("${WORK_DIR}/consumer")
 
 elseif(STEP STREQUAL "add_subdirectory")
