@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 #include <termkey.h>
+#include <vtseq/EventText.hpp>
 #include <vtseq/Input.hpp>
 
 #include <cstdio>
@@ -9,6 +10,8 @@
 #include <iomanip>
 #include <random>
 #include <string_view>
+
+#include "key_event.hpp"
 
 namespace vtseq::bench {
 
@@ -19,23 +22,12 @@ constexpr std::size_t kPiece = 4096;      // what one read(2) hands the decoder
 
 struct Generated {
   std::string bytes;
-  std::vector<std::string> expected;  // what the decoder must give, as Describe below writes it
+  std::vector<std::string> expected;  // what the decoder must give, as Described writes it
   std::size_t events = 0;             // keys or mouse reports, for libtermkey's count
 };
 
-std::string Describe(const Input::Event& e) {
-  std::string out(Input::KeyName(e.key));
-  switch (e.type) {
-    case Input::Type::Key:
-      if (e.key == Input::Key::Char) out += ' ' + std::to_string(e.codepoint);
-      return out + " m" + std::to_string(e.mods);
-    case Input::Type::Mouse:
-      return "mouse " + std::to_string(static_cast<int>(e.action)) + " " + std::to_string(e.col) + "," +
-             std::to_string(e.row);
-    default:
-      return "type " + std::to_string(static_cast<int>(e.type));
-  }
-}
+// The library's own description of an event (Input::Describe), to compare.
+std::string Described(const Input::Event& e) { return std::string(Input::Describe(e).view()); }
 
 void AppendUtf8(std::string& s, char32_t c) {
   if (c < 0x80) {
@@ -71,9 +63,10 @@ Generated Paste() {
     }
   }
   g.bytes = "\033[200~" + text + "\033[201~";
-  g.expected = {"type " + std::to_string(static_cast<int>(Input::Type::PasteStart)),
-                "text " + std::to_string(text.size()),
-                "type " + std::to_string(static_cast<int>(Input::Type::PasteEnd))};
+  Input::Event start, end;
+  start.type = Input::Type::PasteStart;
+  end.type = Input::Type::PasteEnd;
+  g.expected = {Described(start), "text " + std::to_string(text.size()), Described(end)};
   // libtermkey, which has no paste, reads every character as a key and the
   // two markers as unknown sequences.
   g.events = text.size() + 2;
@@ -82,13 +75,9 @@ Generated Paste() {
   return g;
 }
 
+// A key press as Described writes it.
 std::string KeyText(Input::Key key, Input::Mods mods, char32_t cp = 0) {
-  Input::Event e;
-  e.type = Input::Type::Key;
-  e.key = key;
-  e.mods = mods;
-  e.codepoint = cp;
-  return Describe(e);
+  return Described(test::KeyPress(key, mods, cp));
 }
 
 Generated Keys() {
@@ -165,7 +154,7 @@ Generated Mouse() {
     e.action = Input::Action::Motion;
     e.col = x;
     e.row = y;
-    g.expected.push_back(Describe(e));
+    g.expected.push_back(Described(e));
   }
   g.events = g.expected.size();
   return g;
@@ -281,7 +270,7 @@ bool CheckInput() {
           continue;
         }
         if (text != 0) got.push_back("text " + std::to_string(std::exchange(text, 0)));
-        got.push_back(Describe(e));
+        got.push_back(Described(e));
       }
     };
     for (std::size_t at = 0; at < g.bytes.size(); at += kPiece) {

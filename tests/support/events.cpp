@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "bytes.hpp"
+#include "key_event.hpp"
 
 namespace vtseq::test {
 
@@ -156,12 +157,7 @@ Decoded Decode(Input::Decoder& decoder, std::string_view input, const std::vecto
 }
 
 std::string DescribeKey(Input::Key key, Input::Mods mods, char32_t codepoint) {
-  Input::Event e;
-  e.type = Input::Type::Key;
-  e.key = key;
-  e.mods = mods;
-  e.codepoint = codepoint;
-  return Describe(e);
+  return Describe(KeyPress(key, mods, codepoint));
 }
 
 }  // namespace vtseq::test
