@@ -1,11 +1,13 @@
 // The table of operations (tests/common/operations.cpp), from which the
 // sequence reference is made too: every call writes exactly the bytes of its
-// row, and no public operation of a dialect header is missing from it.
+// row, and no public operation of a dialect header, as the compiler sees it,
+// is missing from it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
+#include <cstdio>
 #include <ostream>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,28 +23,45 @@ void PrintTo(const Module& module, std::ostream* out) { *out << module.name; }
 
 namespace {
 
-// The names of the operations a dialect header declares: every function at
-// the start of a line in the module's namespace, outside its detail
-// namespace.
-std::vector<std::string> DeclaredOperations(const std::string& path) {
-  std::ifstream file(path);
-  std::vector<std::string> names;
-  if (!file) return names;
-  bool inDetail = false;
-  std::string line;
-  while (std::getline(file, line)) {
-    if (line.rfind("namespace detail {", 0) == 0) inDetail = true;
-    if (line.rfind("}  // namespace detail", 0) == 0) inDetail = false;
-    if (inDetail) continue;
-    std::string_view rest = line;
-    if (rest.starts_with("inline ")) rest.remove_prefix(7);
-    if (!rest.starts_with("void ")) continue;
-    rest.remove_prefix(5);
-    const std::size_t name = rest.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_");
-    if (name != 0 && name != std::string_view::npos && rest[name] == '(') names.emplace_back(rest.substr(0, name));
+// The functions that the compiler emits in namespace vtseq::<module>, as nm
+// names them ("vtseq::VT100::CursorPosition(unsigned int, unsigned int)"):
+// their names, outside any nested namespace or class, once each.
+std::set<std::string> CompiledFunctions(const std::string& module) {
+  std::set<std::string> names;
+  const std::string prefix = "vtseq::" + module + "::";
+  std::string files = VTSEQ_LIBRARY;
+  for (std::string_view objects = VTSEQ_OPERATION_SYMBOLS; !objects.empty();) {
+    const std::size_t end = std::min(objects.find(';'), objects.size());
+    files += " '" + std::string(objects.substr(0, end)) + "'";
+    objects.remove_prefix(std::min(end + 1, objects.size()));
   }
+  FILE* nm = ::popen(("nm -C --defined-only " + files + " 2>/dev/null").c_str(), "r");
+  if (nm == nullptr) return names;
+  char line[4096];
+  while (std::fgets(line, sizeof line, nm) != nullptr) {
+    // "<address> <type> <name>": functions are T (W when inline).
+    std::string_view rest = line;
+    const std::size_t type = rest.find(' ');
+    if (type == std::string_view::npos || type + 3 > rest.size()) continue;
+    if (rest[type + 1] != 'T' && rest[type + 1] != 'W') continue;
+    rest.remove_prefix(type + 3);
+    if (!rest.starts_with(prefix)) continue;
+    rest.remove_prefix(prefix.size());
+    const std::size_t paren = rest.find('(');
+    const std::string_view name = rest.substr(0, paren);
+    if (paren == std::string_view::npos || name.find("::") != std::string_view::npos) continue;
+    names.emplace(name);
+  }
+  ::pclose(nm);
   return names;
 }
+
+// Public functions of the dialect headers that are no operations: they write
+// nothing of their own.
+const std::set<std::pair<std::string, std::string>> kNoOperations = {
+    {"Ansi", "TitleLength"},  // how much of a title SetTitle writes
+    {"Ansi", "WritePiece"},   // how SGRParams goes into a sequence
+};
 
 // The operation a row calls: its call up to the first parenthesis.
 std::string Called(const Operation& op) {
@@ -62,13 +81,18 @@ TEST_P(Operations, EachCallWritesTheBytesOfItsRow) {
 
 TEST_P(Operations, EveryPublicOperationOfTheHeaderHasARow) {
   const Module& module = GetParam();
-  const std::string header = std::string(VTSEQ_SOURCE_DIR) + "/lib/" + module.header;
-  const std::vector<std::string> declared = DeclaredOperations(header);
-  ASSERT_GE(declared.size(), 10u) << "no operations found in " << header;
-  for (const std::string& name : declared) {
+  const std::set<std::string> compiled = CompiledFunctions(module.name);
+  ASSERT_GE(compiled.size(), 10u) << "no operations of " << module.name << " in the symbols";
+  for (const std::string& name : compiled) {
+    if (kNoOperations.contains({module.name, name})) continue;
     const bool listed = std::any_of(module.operations.begin(), module.operations.end(),
                                     [&](const Operation& op) { return Called(op) == name; });
     EXPECT_TRUE(listed) << module.name << "::" << name << " has no row in tests/common/operations.cpp";
+  }
+  for (const auto& [inModule, name] : kNoOperations) {
+    if (inModule == module.name) {
+      EXPECT_TRUE(compiled.contains(name)) << "no " << inModule << "::" << name << " left";
+    }
   }
 }
 
