@@ -54,6 +54,15 @@ TerminalSize GetTerminalSize() noexcept {
   return size;
 }
 
+bool GetTerminalPixels(std::uint32_t& width, std::uint32_t& height) noexcept {
+  winsize ws{};
+  const int fd = OutputFd();
+  if (fd < 0 || ::ioctl(fd, TIOCGWINSZ, &ws) != 0 || ws.ws_xpixel == 0 || ws.ws_ypixel == 0) return false;
+  width = ws.ws_xpixel;
+  height = ws.ws_ypixel;
+  return true;
+}
+
 // ---- Size changes and continues -------------------------------------------
 
 // The handlers (signal.cpp) count and write a byte to the pipe, whose read

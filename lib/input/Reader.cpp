@@ -149,6 +149,8 @@ bool Reader::Answers(const Question& question, const Event& event) noexcept {
     case Asked::kPrivateMode:
       return event.type == Type::ModeReport && event.prefix == '?' && event.count >= 2 &&
              event.params[0] == question.mode;
+    case Asked::kProbe:
+      return AnswersProbe(event);
     case Asked::kString:
       // The first piece: its text is long enough for any expect.
       return event.type == Type::String && (event.piece == Piece::Whole || event.piece == Piece::First) &&
@@ -185,6 +187,10 @@ bool Reader::DropLate(const Event& event) noexcept {
   } else if (oldest.wantFence && event.type == Type::PrimaryAttributes) {
     oldest.wantAnswer = oldest.wantFence = false;
     dropped = true;
+  } else if (oldest.asked == Asked::kProbe && oldest.wantFence && AnswersProbe(event)) {
+    // The probe's answers are many, and end with the DA1 answer.
+    dropped = true;
+    droppingString_ = event.type == Type::String && event.piece == Piece::First;
   }
   if (!dropped) return false;
   if (!oldest.wantAnswer && !oldest.wantFence) {
@@ -210,9 +216,17 @@ void Reader::UpdatePositionSwitch() noexcept {
   bool awaited = asking_ && current_.asked == Asked::kPosition;
   Strings strings = awaited_;
   if (asking_ && current_.asked == Asked::kString) strings |= static_cast<Strings>(current_.mode);
+  if (asking_ && current_.asked == Asked::kProbe) {
+    awaited = true;
+    strings |= kDcs | kOsc;
+  }
   for (std::size_t i = 0; i < lateCount_; ++i) {
     if (late_[i].asked == Asked::kPosition && late_[i].wantAnswer) awaited = true;
     if (late_[i].asked == Asked::kString && late_[i].wantAnswer) strings |= static_cast<Strings>(late_[i].mode);
+    if (late_[i].asked == Asked::kProbe && late_[i].wantFence) {
+      awaited = true;
+      strings |= kDcs | kOsc;
+    }
   }
   decoder_.SetPositionRequestPending(awaited);
   decoder_.SetStringsAwaited(strings);

@@ -83,6 +83,8 @@
 
 namespace vtseq::Input {
 
+struct TerminalFacts;  // <vtseq/Probe.hpp>
+
 /// How Reader::Next ended.
 enum class ReadStatus : std::uint8_t {
   kEvent,    ///< the event was stored
@@ -170,13 +172,19 @@ class VTSEQ_EXPORT Reader {
   /// The longest expect of QueryString.
   static constexpr std::size_t kMaxExpect = 15;
 
+  /// Asks the terminal everything at once and reads the answers into facts
+  /// (see <vtseq/Probe.hpp>): kAnswered when the DA1 answer came, which
+  /// every terminal sends, so that everything it was going to say is in;
+  /// otherwise what ended the wait, with what came before it in facts.
+  QueryStatus Probe(TerminalFacts& facts, int timeoutMs = kDefaultQueryTimeoutMs);
+
   /// String answers of these kinds are awaited besides those of the queries,
   /// for a caller that writes its own requests and takes the answers from
   /// Next (as Type::String events); 0 when none is awaited any more.
   void AwaitStrings(Strings kinds) noexcept;
 
  private:
-  enum class Asked : std::uint8_t { kPosition, kPrimaryAttributes, kPrivateMode, kString };
+  enum class Asked : std::uint8_t { kPosition, kPrimaryAttributes, kPrivateMode, kString, kProbe };
 
   /// A question whose answers are still to come, in the order the terminal
   /// sends them: its own answer, then the answer to the fence (CSI c).
@@ -201,6 +209,8 @@ class VTSEQ_EXPORT Reader {
   QueryStatus Query(const Question& question, Event& answer, std::string* text, int timeoutMs);
   QueryStatus TakePieces(std::string& text, console::Clock::time_point deadline, bool forever);
   static bool Answers(const Question& question, const Event& event) noexcept;
+  // An answer to one of the probe's requests other than DA1 (in Probe.cpp).
+  static bool AnswersProbe(const Event& event) noexcept;
   bool DropLate(const Event& event) noexcept;
   void AddLate(const Question& question) noexcept;
   void UpdatePositionSwitch() noexcept;

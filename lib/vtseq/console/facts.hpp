@@ -36,6 +36,11 @@ struct TerminalSize {
 /// each on its own.
 VTSEQ_EXPORT TerminalSize GetTerminalSize() noexcept;
 
+/// The output terminal's text area in pixels as the kernel has it
+/// (TIOCGWINSZ's ws_xpixel and ws_ypixel, which the terminal emulator sets
+/// or leaves 0): false when the output is no terminal or either is 0.
+VTSEQ_EXPORT bool GetTerminalPixels(std::uint32_t& width, std::uint32_t& height) noexcept;
+
 /// Size changes. WatchSize installs a handler for SIGWINCH, the signal a
 /// terminal sends when its size changes (once: later calls only report
 /// whether it is in place). A handler the program had installed before is
