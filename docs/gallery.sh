@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Renders docs/gallery/*.png: what Debian's xterm shows, under Xvfb, for the
-# demos whose effect is visual, and what vtseq-regis draws for the three
-# ReGIS demos, which xterm does not draw. Each demo runs once with its output on a pipe
+# demos whose effect is visual, what vtseq-regis draws for the three ReGIS
+# demos, which xterm does not draw, and the house as xterm shows it in sixel
+# through vtseq-regis --run. Each demo runs once with its output on a pipe
 # (vtseq_record); its output is then replayed into a fresh 80x24 xterm one
 # stretch at a time, and the window is pictured after each stretch, that is
 # at each of the demo's pauses and at its end. The cursor report round trip
@@ -151,3 +152,10 @@ for demo in "${regis[@]}"; do
   "$build/demos/$demo" | "$build/tools/vtseq-regis" -o "$out/$demo.png"
   echo "$demo: $demo.png (vtseq-regis)"
 done
+
+# The house in Debian's xterm as a VT340, which draws sixel but not ReGIS:
+# vtseq-regis --run shows each ReGIS picture of the demo as sixel. The test
+# regis_xterm_check takes the window and compares it with the PNG above.
+bash "$root/tests/regis_xterm_check.sh" "$build/tools/vtseq-regis" "$build/demos/demo_regis_house" \
+  "$out/demo_regis_house-xterm-sixel.png"
+echo "demo_regis_house: demo_regis_house-xterm-sixel.png (xterm -ti vt340, vtseq-regis --run)"
