@@ -79,6 +79,15 @@ TEST_P(Operations, EachCallWritesTheBytesOfItsRow) {
   }
 }
 
+// Rows of the same kind of sequence read alike: each row's bytes are written
+// as Tokens writes them (one token per byte, ESC [ as CSI, the named
+// controls by name, 0xNN only where a byte would not read as itself).
+TEST_P(Operations, EachRowIsInTheOneNotation) {
+  for (const Operation& op : GetParam().operations) {
+    EXPECT_EQ(op.bytes, Tokens(Bytes(op.bytes))) << GetParam().name << "::" << op.call;
+  }
+}
+
 TEST_P(Operations, EveryPublicOperationOfTheHeaderHasARow) {
   const Module& module = GetParam();
   const std::set<std::string> compiled = CompiledFunctions(module.name);
