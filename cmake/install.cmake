@@ -68,6 +68,14 @@ else()
   set(VTSEQ_PC_LIBDIR "\${prefix}/${CMAKE_INSTALL_LIBDIR}")
   set(VTSEQ_PC_INCLUDEDIR "\${prefix}/${CMAKE_INSTALL_INCLUDEDIR}")
 endif()
+# The static library needs what it links (utf8proc) on the program's link
+# line; the shared one has it as its own dependency.
+get_target_property(vtseq_pc_type vtseq TYPE)
+if(vtseq_pc_type STREQUAL "STATIC_LIBRARY")
+  set(VTSEQ_PC_STATIC_LIBS " -lutf8proc")
+else()
+  set(VTSEQ_PC_STATIC_LIBS "")
+endif()
 configure_file("${PROJECT_SOURCE_DIR}/cmake/vtseq.pc.in" "${PROJECT_BINARY_DIR}/vtseq.pc" @ONLY)
 install(FILES "${PROJECT_BINARY_DIR}/vtseq.pc" DESTINATION "${VTSEQ_PC_DIR}")
 

@@ -24,8 +24,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 # Programs in the package (none but vtseq's own tools) get their Depends from
 # the libraries they link.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# A program linked with the static library links zlib too.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "zlib1g-dev")
+# A program linked with the static library links zlib and utf8proc too.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "zlib1g-dev, libutf8proc-dev")
 
 # Debian keeps a package's licence as /usr/share/doc/<package>/copyright.
 set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/package_copyright.cmake")
