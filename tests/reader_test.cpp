@@ -625,7 +625,7 @@ TEST(ReaderClosedDescriptors, AClosedInputIsNoInput) {
             if (event.type != Input::Type::Resize) seen += "event " + Describe(event) + "\n";
           } else {
             seen += status == ReadStatus::kEnd ? "end\n" : status == ReadStatus::kError ? "error\n" : "timeout\n";
-            break;
+            if (status != ReadStatus::kError) break;
           }
         }
       }
@@ -643,6 +643,9 @@ TEST(ReaderClosedDescriptors, AClosedInputIsNoInput) {
     EXPECT_EQ(seen.find("event"), std::string::npos) << seen;
     EXPECT_EQ(seen.find("timeout"), std::string::npos) << seen;
     EXPECT_EQ(seen.find("query 0"), std::string::npos) << "answered: " << seen;
+    // An error that reading again cannot mend is given once (here to the
+    // query); then the end.
+    EXPECT_EQ(seen, "query " + std::to_string(static_cast<int>(QueryStatus::kError)) + "\nend\n");
   }
 }
 

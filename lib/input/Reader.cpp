@@ -7,6 +7,7 @@
 #include "Forms.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <climits>
 
@@ -128,6 +129,13 @@ ReadStatus Reader::Pull(Event& event, Clock::time_point deadline, bool forever) 
         break;
       case console::InputStatus::kError:
         error_ = got.error;
+        // An error that reading again cannot mend (the input closed, gone
+        // or unreadable) is given once, and the reader is at its end after
+        // it: a read loop then ends rather than spinning on the error.
+        if (got.error == EBADF || got.error == EIO || got.error == EINVAL || got.error == EISDIR) {
+          ended_ = true;
+          decoder_.Flush();
+        }
         return ReadStatus::kError;
       case console::InputStatus::kWake:
         woken_ = true;

@@ -90,7 +90,10 @@ enum class ReadStatus : std::uint8_t {
   kEvent,    ///< the event was stored
   kTimeout,  ///< no event within the time-out
   kEnd,      ///< end of input: every event before it was given; nothing more comes
-  kError,    ///< reading failed: Reader::Error() holds the errno; a later call tries again
+  /// reading failed: Reader::Error() holds the errno. A later call tries
+  /// again, unless reading again cannot mend it (EBADF, EIO, EINVAL, EISDIR:
+  /// the input closed, gone or unreadable): then later calls give kEnd.
+  kError,
 };
 
 /// How a query ended.
