@@ -12,6 +12,7 @@
 #include <vtseq/console.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -264,6 +265,42 @@ TEST_F(ReaderOnPipe, ShiftF3OrAPositionReport) {
   // The fence's answer is due; after it, F3 again.
   Send(Bytes("ESC [ ? 1 ; 2 c ESC [ 1 ; 2 R"));
   EXPECT_EQ(Drain(reader), (Events{"F3 Shift"}));
+}
+
+// What arrives while a query waits is kept, but not without bound: past
+// Reader::kMaxHeldEvents events the query gives up (kTimeout, though it had
+// no time-out), and everything is still given out in order, the kept events
+// first. A writer sends far more than that and holds the input open.
+TEST_F(ReaderOnPipe, AQueryGivesUpPastItsBoundAndLosesNothing) {
+  const std::size_t keys = 4 * Input::Reader::kMaxHeldEvents;
+  std::atomic<bool> done{false};
+  std::thread writer([&] {
+    const std::string typed(keys, 'k');
+    for (std::size_t at = 0; at < typed.size();) {
+      const ssize_t n = ::write(pipe_[1], typed.data() + at, typed.size() - at);
+      if (n <= 0) break;
+      at += static_cast<std::size_t>(n);
+    }
+    // Held open until the test is done, or long enough to show a query that
+    // never gives up (it then ends with the input).
+    for (int i = 0; i < 300 && !done; ++i) std::this_thread::sleep_for(100ms);
+    EndInput();
+  });
+  Input::Reader reader;
+  Input::Position at;
+  const QueryStatus status = reader.QueryCursorPosition(at, -1);
+  std::size_t given = 0;
+  bool inOrder = true;
+  Input::Event event;
+  while (given < keys && reader.Next(event, 10000) == ReadStatus::kEvent) {
+    inOrder = inOrder && Describe(event) == "Char k";
+    ++given;
+  }
+  done = true;
+  writer.join();
+  EXPECT_EQ(status, QueryStatus::kTimeout);
+  EXPECT_EQ(given, keys);
+  EXPECT_TRUE(inOrder);
 }
 
 // String answers (xterm: XTVERSION CSI > q answered by DCS > | name ST, the

@@ -209,6 +209,8 @@ bool Reader::DropLate(const Event& event) noexcept {
   return true;
 }
 
+bool Reader::HeldFull() const noexcept { return held_.size() >= kMaxHeldEvents || heldBytes_.size() >= kMaxHeldBytes; }
+
 void Reader::AddLate(const Question& question) noexcept {
   if (!question.wantAnswer && !question.wantFence) return;
   if (lateCount_ == kMaxLate) {
@@ -285,6 +287,7 @@ QueryStatus Reader::Query(const Question& question, Event& answer, std::string* 
         break;
       }
       Hold(event);
+      if (HeldFull()) break;  // given up: status stays kTimeout
       continue;
     }
     status = got == ReadStatus::kTimeout ? QueryStatus::kTimeout
@@ -302,6 +305,7 @@ QueryStatus Reader::Query(const Question& question, Event& answer, std::string* 
       current_.wantFence = false;
     } else {
       Hold(event);
+      if (HeldFull()) break;
     }
   }
   if (switched) forAnswers.Buffered();

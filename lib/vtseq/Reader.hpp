@@ -67,7 +67,9 @@
 //
 // One reader per program: it alone reads the console's input and takes the
 // size changes. It keeps events that arrive during a query in memory that
-// grows as needed; nothing else allocates.
+// grows as needed, up to a bound (kMaxHeldEvents, kMaxHeldBytes) past which
+// the query gives up and the input is still given out, in order; nothing
+// else allocates.
 #pragma once
 
 #include <vtseq/config.hpp>
@@ -100,9 +102,11 @@ enum class ReadStatus : std::uint8_t {
 enum class QueryStatus : std::uint8_t {
   kAnswered,     ///< the answer came and was stored
   kUnsupported,  ///< the terminal answered the device attributes request after the question, and not the question
-  kTimeout,      ///< no answer within the time-out (an answer that comes later is dropped)
-  kEnd,          ///< end of input before the answer
-  kError,        ///< reading failed before the answer: Reader::Error() holds the errno
+  /// no answer within the time-out, or more arrived before it than a query
+  /// keeps (Reader::kMaxHeldEvents); an answer that comes later is dropped
+  kTimeout,
+  kEnd,    ///< end of input before the answer
+  kError,  ///< reading failed before the answer: Reader::Error() holds the errno
 };
 
 /// Where the cursor is, as the terminal reports it.
@@ -129,6 +133,12 @@ class VTSEQ_EXPORT Reader {
   /// Queries given up whose late answers are still recognised; past this, the
   /// oldest is forgotten (a terminal that never answers anything).
   static constexpr std::size_t kMaxLate = 16;
+  /// What a query keeps at most of what arrives before its answer: past
+  /// this many events, or kMaxHeldBytes of their bytes, it gives up
+  /// (kTimeout) and the events kept, then the rest of the input, are given
+  /// out by Next in order, as for any query.
+  static constexpr std::size_t kMaxHeldEvents = 4096;
+  static constexpr std::size_t kMaxHeldBytes = 1024 * 1024;  ///< see kMaxHeldEvents
 
   /// Starts watching size changes.
   Reader() noexcept;
@@ -215,6 +225,7 @@ class VTSEQ_EXPORT Reader {
   // An answer to one of the probe's requests other than DA1 (in Probe.cpp).
   static bool AnswersProbe(const Event& event) noexcept;
   bool DropLate(const Event& event) noexcept;
+  bool HeldFull() const noexcept;
   void AddLate(const Question& question) noexcept;
   void UpdatePositionSwitch() noexcept;
   bool DropLatePiece(const Event& event) noexcept;
