@@ -267,6 +267,24 @@ TEST_F(ReaderOnPipe, ShiftF3OrAPositionReport) {
   EXPECT_EQ(Drain(reader), (Events{"F3 Shift"}));
 }
 
+// Shift-F3 (CSI 1 ; 2 R) typed while a position query waits is taken for
+// the answer; when the terminal's real answer comes after it, before the
+// fence, the key is handed back as the key it was and the real answer
+// dropped.
+TEST_F(ReaderOnPipe, ShiftF3TakenForTheAnswerIsHandedBackWhenTheAnswerComes) {
+  Input::Reader reader;
+  Send(Bytes("ESC [ 1 ; 2 R"));
+  Input::Position at;
+  ASSERT_EQ(reader.QueryCursorPosition(at), QueryStatus::kAnswered);
+  Send(Bytes("ESC [ 5 ; 1 0 R ESC [ ? 1 ; 2 c x"));
+  EXPECT_EQ(Drain(reader), (Events{"F3 Shift", "Char x"}));
+  // A report of row 1 that is the real answer stays the answer.
+  Send(Bytes("ESC [ 1 ; 3 R ESC [ ? 1 ; 2 c y"));
+  ASSERT_EQ(reader.QueryCursorPosition(at), QueryStatus::kAnswered);
+  EXPECT_EQ(at.col, 3u);
+  EXPECT_EQ(Drain(reader), (Events{"Char y"}));
+}
+
 // What arrives while a query waits is kept, but not without bound: past
 // Reader::kMaxHeldEvents events the query gives up (kTimeout, though it had
 // no time-out), and everything is still given out in order, the kept events

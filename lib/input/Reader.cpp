@@ -183,10 +183,11 @@ bool Reader::DropLatePiece(const Event& event) noexcept {
 // that arrives is its own (dropped) or the fence's (dropped, and the
 // question is done: the terminal did not know it). Anything else is no late
 // answer.
-bool Reader::DropLate(const Event& event) noexcept {
+bool Reader::DropLate(Event& event) noexcept {
   if (DropLatePiece(event)) return true;
   if (lateCount_ == 0) return false;
   Question& oldest = late_[0];
+  if (HandBackKey(oldest, event)) return false;
   bool dropped = false;
   if (oldest.wantAnswer && Answers(oldest, event)) {
     oldest.wantAnswer = false;
@@ -205,6 +206,32 @@ bool Reader::DropLate(const Event& event) noexcept {
     std::copy(late_ + 1, late_ + lateCount_, late_);
     --lateCount_;
   }
+  UpdatePositionSwitch();
+  return true;
+}
+
+// A position query answered by CSI 1 ; m R, and then a second position
+// report before the fence's answer: the first was F3 with modifiers typed
+// while the query waited, and the second is the real answer. The real answer
+// is given out as the key the first one was (the query's caller already has
+// what the first one said); it is the only position report after its query.
+bool Reader::HandBackKey(Question& oldest, Event& event) noexcept {
+  if (oldest.keyModifiers == 0 || !oldest.wantFence || event.type != Type::CursorPosition || event.prefix != 0) {
+    return false;
+  }
+  const unsigned m = oldest.keyModifiers;
+  oldest.keyModifiers = 0;
+  std::size_t n = 0;
+  for (const char c : {'\x1b', '[', '1', ';'}) handedBack_[n++] = c;
+  if (m >= 100) handedBack_[n++] = static_cast<char>('0' + m / 100);
+  if (m >= 10) handedBack_[n++] = static_cast<char>('0' + m / 10 % 10);
+  handedBack_[n++] = static_cast<char>('0' + m % 10);
+  handedBack_[n++] = 'R';
+  event = Event{};
+  event.type = Type::Key;
+  event.key = Key::F3;
+  event.mods = static_cast<Mods>(m - 1);
+  event.bytes = std::string_view(handedBack_, n);
   UpdatePositionSwitch();
   return true;
 }
@@ -231,7 +258,7 @@ void Reader::UpdatePositionSwitch() noexcept {
     strings |= kDcs | kOsc;
   }
   for (std::size_t i = 0; i < lateCount_; ++i) {
-    if (late_[i].asked == Asked::kPosition && late_[i].wantAnswer) awaited = true;
+    if (late_[i].asked == Asked::kPosition && (late_[i].wantAnswer || late_[i].keyModifiers != 0)) awaited = true;
     if (late_[i].asked == Asked::kString && late_[i].wantAnswer) strings |= static_cast<Strings>(late_[i].mode);
     if (late_[i].asked == Asked::kProbe && late_[i].wantFence) {
       awaited = true;
@@ -274,6 +301,9 @@ QueryStatus Reader::Query(const Question& question, Event& answer, std::string* 
       if (Answers(current_, event)) {
         answer = event;
         current_.wantAnswer = false;
+        if (current_.asked == Asked::kPosition && event.row == 1 && event.col >= 2 && event.col <= 256) {
+          current_.keyModifiers = static_cast<std::uint16_t>(event.col);
+        }
         status = QueryStatus::kAnswered;
         if (text == nullptr) break;
         text->assign(event.text);

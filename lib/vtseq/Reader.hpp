@@ -45,7 +45,10 @@
 // request) is recognised by its order and dropped, never given out as keys
 // or as the answer to a later query: terminals answer in the order they
 // were asked. While a position report is awaited, late or not, CSI 1 ; m R
-// is read as the report and not as F3 with modifiers; while a string answer
+// is read as the report and not as F3 with modifiers (Shift-F3 typed while a
+// position query waits is its answer; when a second report comes after it,
+// before the fence's answer, the first is handed back by Next as the key it
+// was and the second dropped); while a string answer
 // is awaited (QueryString, AwaitStrings), late or not, ESC P, ESC ] ... start
 // a string rather than being Alt-P, Alt-] ... (see <vtseq/Input.hpp>).
 //
@@ -206,6 +209,9 @@ class VTSEQ_EXPORT Reader {
     std::uint32_t mode = 0;  ///< kPrivateMode: the mode; kString: the kind of string
     bool wantAnswer = false;
     bool wantFence = false;
+    /// kPosition answered by CSI 1 ; m R, which is also F3 with modifiers
+    /// m: m, else 0.
+    std::uint16_t keyModifiers = 0;
     std::uint8_t expectLength = 0;  ///< kString: what the payload starts with
     char expect[kMaxExpect] = {};
   };
@@ -224,7 +230,8 @@ class VTSEQ_EXPORT Reader {
   static bool Answers(const Question& question, const Event& event) noexcept;
   // An answer to one of the probe's requests other than DA1 (in Probe.cpp).
   static bool AnswersProbe(const Event& event) noexcept;
-  bool DropLate(const Event& event) noexcept;
+  bool DropLate(Event& event) noexcept;
+  bool HandBackKey(Question& oldest, Event& event) noexcept;
   bool HeldFull() const noexcept;
   void AddLate(const Question& question) noexcept;
   void UpdatePositionSwitch() noexcept;
@@ -247,6 +254,7 @@ class VTSEQ_EXPORT Reader {
   Question late_[kMaxLate];
   std::size_t lateCount_ = 0;
   bool droppingString_ = false;  ///< the pieces of a late string answer are being dropped
+  char handedBack_[8] = {};      ///< the bytes of a key taken for an answer and handed back
   Strings awaited_ = 0;          ///< AwaitStrings
 
   std::vector<Held> held_;
