@@ -14,6 +14,7 @@
 
 #include "bytes.hpp"
 #include "capture.hpp"
+#include "mnemonics.hpp"
 #include "operations.hpp"
 
 namespace vtseq::test {
@@ -85,6 +86,27 @@ TEST_P(Operations, EachCallWritesTheBytesOfItsRow) {
 TEST_P(Operations, EachRowIsInTheOneNotation) {
   for (const Operation& op : GetParam().operations) {
     EXPECT_EQ(op.bytes, Tokens(Bytes(op.bytes))) << GetParam().name << "::" << op.call;
+  }
+}
+
+// A control function's mnemonic is written once, beside its operation in the
+// header: a row's text does not start with it again, nor with a mnemonic
+// that the header does not give.
+TEST_P(Operations, EachMnemonicIsWrittenOnlyInTheHeader) {
+  const Module& module = GetParam();
+  for (const Operation& op : module.operations) {
+    const std::string mnemonic = Mnemonic(module, Called(op));
+    const std::string_view text = op.function;
+    const std::string own = LeadingMnemonic(text);
+    if (!mnemonic.empty()) {
+      const std::string name = mnemonic.substr(0, mnemonic.find(' '));
+      const bool repeated = text.starts_with(name) &&
+                            (text.size() == name.size() || text[name.size()] == ' ' || text[name.size()] == ':');
+      EXPECT_FALSE(repeated) << module.name << "::" << op.call << ": \"" << text << "\" repeats " << mnemonic;
+    } else {
+      EXPECT_FALSE(!own.empty() && text.substr(own.size()).starts_with(":"))
+          << module.name << "::" << op.call << ": \"" << text << "\" gives a mnemonic its header lacks";
+    }
   }
 }
 

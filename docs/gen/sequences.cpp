@@ -1,11 +1,10 @@
 // Writes docs/sequences.md from the table of operations
 // (tests/common/operations.cpp): for every operation of the four dialect
-// modules, one example call, the bytes that call writes and the control
-// function they are. The bytes shown are not the table's: each call is made
-// through the public API with standard output sent to a memory file, and what
-// arrives there is what the reference shows. A call that writes other bytes
-// than its row says stops the generator, so that the reference never shows
-// what the operation tests reject.
+// modules, one example call, the bytes that call writes, the control
+// function's mnemonic (from the operation's header) and what the bytes do. The bytes shown are not the table's: each
+// call is made through the public API with standard output sent to a memory file, and what arrives there is what the
+// reference shows. A call that writes other bytes than its row says stops the generator, so that the reference never
+// shows what the operation tests reject.
 //
 //   vtseq_sequences [file]    (standard output without a file)
 #include <vtseq/console.hpp>
@@ -14,10 +13,12 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <string_view>
 
 #include "bytes.hpp"
 #include "capture.hpp"
 #include "input_forms.hpp"
+#include "mnemonics.hpp"
 #include "operations.hpp"
 
 int main(int argc, char** argv) {
@@ -52,7 +53,7 @@ int main(int argc, char** argv) {
     doc += module.name;
     doc += "`. ";
     doc += module.intro;
-    doc += "\n\n| Call | Arguments | Bytes written | Control function |\n|---|---|---|---|\n";
+    doc += "\n\n| Call | Arguments | Bytes written | Mnemonic | What the bytes do |\n|---|---|---|---|---|\n";
     for (const Operation& row : module.operations) {
       const std::string bytes = vtseq::test::Capture(row.run);
       if (bytes != vtseq::test::Bytes(row.bytes)) {
@@ -74,6 +75,8 @@ int main(int argc, char** argv) {
         doc += vtseq::test::Tokens(bytes);
         doc += '`';
       }
+      doc += " | ";
+      doc += vtseq::test::Mnemonic(module, std::string_view(row.call).substr(0, std::string_view(row.call).find('(')));
       doc += " | ";
       doc += row.function;
       doc += " |\n";
