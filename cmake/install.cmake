@@ -10,13 +10,14 @@ set(VTSEQ_CMAKE_DIR "${CMAKE_INSTALL_LIBDIR}/cmake/vtseq")
 
 install(TARGETS vtseq
   EXPORT vtseqTargets
-  ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}"
-  LIBRARY DESTINATION "${CMAKE_INSTALL_LIBDIR}"
-  FILE_SET HEADERS DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}"
+  ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}" COMPONENT dev
+  LIBRARY DESTINATION "${CMAKE_INSTALL_LIBDIR}" COMPONENT dev
+  FILE_SET HEADERS DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}" COMPONENT dev
 )
 install(EXPORT vtseqTargets
   NAMESPACE vtseq::
   DESTINATION "${VTSEQ_CMAKE_DIR}"
+  COMPONENT dev
 )
 # The build tree is a package too: vtseqConfig.cmake below sits in the build
 # directory, and beside it the targets of this build, so that
@@ -47,6 +48,7 @@ install(FILES
   "${PROJECT_BINARY_DIR}/vtseqConfig.cmake"
   "${PROJECT_BINARY_DIR}/vtseqConfigVersion.cmake"
   DESTINATION "${VTSEQ_CMAKE_DIR}"
+  COMPONENT dev
 )
 
 # pkg-config: every path relative to the directory the .pc file lands in.
@@ -77,31 +79,45 @@ else()
   set(VTSEQ_PC_STATIC_LIBS "")
 endif()
 configure_file("${PROJECT_SOURCE_DIR}/cmake/vtseq.pc.in" "${PROJECT_BINARY_DIR}/vtseq.pc" @ONLY)
-install(FILES "${PROJECT_BINARY_DIR}/vtseq.pc" DESTINATION "${VTSEQ_PC_DIR}")
+install(FILES "${PROJECT_BINARY_DIR}/vtseq.pc" DESTINATION "${VTSEQ_PC_DIR}" COMPONENT dev)
 
 # The licence, where a distribution's documentation goes (share/doc/vtseq).
-install(FILES "${PROJECT_SOURCE_DIR}/LICENSE" DESTINATION "${CMAKE_INSTALL_DOCDIR}")
+install(FILES "${PROJECT_SOURCE_DIR}/LICENSE" DESTINATION "${CMAKE_INSTALL_DOCDIR}" COMPONENT dev)
 
-# The tools come with the library. Linked with libvtseq.so, an installed tool
-# finds it relative to itself, wherever the prefix is.
-if(TARGET vtseq-regis)
+# The tools come with the library (the Debian package puts them in a
+# package of their own, so everything below but the library's files is in the
+# component "tools"), each with its manual page, docs/man/<tool>.1, installed
+# compressed. Linked with libvtseq.so, an installed tool finds it relative to
+# itself, wherever the prefix is.
+set(vtseq_tools vtseq-regis vtseq-probe)
+find_program(VTSEQ_GZIP gzip)
+foreach(tool IN LISTS vtseq_tools)
+  if(NOT TARGET ${tool})
+    continue()
+  endif()
   get_target_property(vtseq_type vtseq TYPE)
   if(vtseq_type STREQUAL "SHARED_LIBRARY" AND NOT IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
     file(RELATIVE_PATH vtseq_bin_to_lib "/${CMAKE_INSTALL_BINDIR}" "/${CMAKE_INSTALL_LIBDIR}")
-    set_target_properties(vtseq-regis PROPERTIES INSTALL_RPATH "$ORIGIN/${vtseq_bin_to_lib}")
+    set_target_properties(${tool} PROPERTIES INSTALL_RPATH "$ORIGIN/${vtseq_bin_to_lib}")
   endif()
-  install(TARGETS vtseq-regis RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
-endif()
-if(TARGET vtseq-probe)
-  get_target_property(vtseq_type vtseq TYPE)
-  if(vtseq_type STREQUAL "SHARED_LIBRARY" AND NOT IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
-    file(RELATIVE_PATH vtseq_bin_to_lib "/${CMAKE_INSTALL_BINDIR}" "/${CMAKE_INSTALL_LIBDIR}")
-    set_target_properties(vtseq-probe PROPERTIES INSTALL_RPATH "$ORIGIN/${vtseq_bin_to_lib}")
+  install(TARGETS ${tool} RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}" COMPONENT tools)
+  set(page "${PROJECT_SOURCE_DIR}/docs/man/${tool}.1")
+  if(EXISTS "${page}" AND VTSEQ_GZIP)
+    set(packed "${PROJECT_BINARY_DIR}/man/${tool}.1.gz")
+    add_custom_command(OUTPUT "${packed}"
+      COMMAND ${CMAKE_COMMAND} -E make_directory "${PROJECT_BINARY_DIR}/man"
+      COMMAND ${VTSEQ_GZIP} -9 -n -c "${page}" > "${packed}"
+      DEPENDS "${page}"
+      COMMENT "gzip ${tool}.1"
+    )
+    add_custom_target(${tool}_man ALL DEPENDS "${packed}")
+    install(FILES "${packed}" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1" COMPONENT tools)
+  elseif(EXISTS "${page}")
+    install(FILES "${page}" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1" COMPONENT tools)
   endif()
-  install(TARGETS vtseq-probe RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
-endif()
+endforeach()
 
 if(VTSEQ_INSTALL_DEMOS)
   get_property(vtseq_demos GLOBAL PROPERTY VTSEQ_DEMOS)
-  install(TARGETS ${vtseq_demos} RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+  install(TARGETS ${vtseq_demos} RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}" COMPONENT tools)
 endif()
