@@ -57,7 +57,10 @@ set(CPACK_COMPONENT_TOOLS_DESCRIPTION
     "command-line tools of the vtseq terminal library
 vtseq-regis draws a DEC ReGIS graphics stream as a VT340 would, into an
 800 x 480 picture written as PNG, SVG or sixel, and can run a program on a
-pseudo-terminal showing the ReGIS pictures it draws as sixel.")
+pseudo-terminal showing the ReGIS pictures it draws as sixel.
+
+vtseq-probe asks the terminal what it is and can do, in one round trip, and
+prints what it answered, for bug reports.")
 
 # Debian keeps a package's licence as /usr/share/doc/<package>/copyright and
 # a native package's changelog as changelog.gz beside it.

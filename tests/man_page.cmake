@@ -1,0 +1,20 @@
+# A tool's manual page names every option its --help lists:
+#   cmake -DTOOL=<program> -DPAGE=<page.1> -P man_page.cmake
+execute_process(COMMAND "${TOOL}" --help OUTPUT_VARIABLE help RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "${TOOL} --help failed (${rc})")
+endif()
+file(READ "${PAGE}" page)
+string(REGEX MATCHALL "--[a-z][a-z0-9-]*" options "${help}")
+list(REMOVE_DUPLICATES options)
+if(NOT options)
+  message(FATAL_ERROR "${TOOL} --help lists no option")
+endif()
+foreach(option IN LISTS options)
+  string(REPLACE "-" "\\-" escaped "${option}")  # as groff writes a hyphen
+  string(FIND "${page}" "${escaped}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "${PAGE} does not name ${option}, which ${TOOL} --help lists")
+  endif()
+endforeach()
+message(STATUS "${PAGE} names all of: ${options}")
