@@ -461,7 +461,7 @@ class KnownKeys {
     char32_t codepoint = 0;
   };
 
-  static constexpr unsigned kBits = 11;  // 2048 places for the 754 keys Fill adds
+  static constexpr unsigned kBits = 11;  // 2048 places, over twice the 865 keys Fill adds
 
   // How long the key that w starts with would be: one byte but for ESC; ESC
   // and one byte but for ESC [ and ESC O; those up to their final byte, the
