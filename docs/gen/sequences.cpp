@@ -21,6 +21,16 @@
 #include "mnemonics.hpp"
 #include "operations.hpp"
 
+// Text for a table cell: a '|' in it would end the cell.
+static std::string Cell(std::string_view text) {
+  std::string cell;
+  for (const char c : text) {
+    if (c == '|') cell += '\\';
+    cell += c;
+  }
+  return cell;
+}
+
 int main(int argc, char** argv) {
   // The document is assembled first and written at the end, so that nothing
   // of it is in the way while the calls write to the redirected descriptor.
@@ -64,9 +74,9 @@ int main(int argc, char** argv) {
       doc += "| `";
       doc += module.name;
       doc += "::";
-      doc += row.call;
+      doc += Cell(row.call);
       doc += "` | ";
-      doc += *row.args ? row.args : "none";
+      doc += *row.args ? Cell(row.args) : "none";
       doc += " | ";
       if (bytes.empty()) {
         doc += "nothing";
@@ -78,7 +88,7 @@ int main(int argc, char** argv) {
       doc += " | ";
       doc += vtseq::test::Mnemonic(module, std::string_view(row.call).substr(0, std::string_view(row.call).find('(')));
       doc += " | ";
-      doc += row.function;
+      doc += Cell(row.function);
       doc += " |\n";
     }
   }
