@@ -8,10 +8,14 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <vterm.h>
+#include <vtseq/Guard.hpp>
 
+#include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "bytes.hpp"
+#include "capture.hpp"
 #include "emulator.hpp"
 #include "terminal.hpp"
 
@@ -84,6 +88,27 @@ TEST(SettingGuards, EveryWayOutPutsThemBackInReverseOrder) {
     ExpectDefaultShape(emulator, c.name);
     EXPECT_TRUE(SameAttributes(program.Attributes(), program.Before())) << c.name;
   }
+}
+
+// On a dumb terminal they write nothing, neither when made nor at their end.
+TEST(SettingGuards, WriteNothingOnADumbTerminal) {
+  const char* before = std::getenv("TERM");
+  const std::optional<std::string> saved = before ? std::optional<std::string>(before) : std::nullopt;
+  ::setenv("TERM", "dumb", 1);
+  const std::string written = Capture([] {
+    Guard::SyncOutput sync;
+    Guard::Title title;
+    Guard::KittyKeyboard keyboard(1);
+    Guard::ModifyOtherKeys otherKeys(2);
+    Guard::CursorShape shape(Ansi::CursorShape::SteadyBar);
+    Guard::PaletteColor red(1, 0x12, 0x34, 0x56);
+    Guard::DefaultBackground background(0, 0, 0);
+  });
+  if (saved)
+    ::setenv("TERM", saved->c_str(), 1);
+  else
+    ::unsetenv("TERM");
+  EXPECT_EQ(Escape(written), "");
 }
 
 TEST(SettingGuards, StopPutsThemBackAndContinueSetsThemAgain) {

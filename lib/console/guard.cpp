@@ -130,6 +130,8 @@ Mouse::Mouse(MouseTracking tracking) noexcept : SequenceSwitch(ForTracking(track
 
 detail::SettingSwitch::SettingSwitch(SettingKind kind, std::uint32_t index, std::uint32_t value) noexcept {
   if (static_cast<unsigned>(kind) > static_cast<unsigned>(SettingKind::CursorColor)) return;
+  // A dumb terminal would show the sequences as text, and has none of the settings.
+  if (!console::TerminalTakesModes()) return;
   switching = {kind, index, value, false};
   mode_.Switch(SwitchOn, SwitchOff, Family(kind, index));
 }

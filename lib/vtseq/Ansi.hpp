@@ -51,6 +51,15 @@ template <typename... Rest>
   console::WriteSequence("\x1b]", rest..., "\x1b\\");
 }
 
+/// A query of fixed shape: OSC, the rest, BEL. Queries end with BEL, which
+/// every terminal that answers them takes (and answers in kind): tmux 3.3a
+/// reads the ST after OSC 11 ; ? as the start of something else and loses
+/// the request that follows.
+template <typename... Rest>
+[[gnu::always_inline]] inline void OSCQuery(const Rest&... rest) noexcept {
+  console::WriteSequence("\x1b]", rest..., '\a');
+}
+
 /// A byte as two lower-case hexadecimal digits, a piece of a Sequence (the
 /// rgb:RR/GG/BB colours of OSC 4 and OSC 10 to 12).
 struct Hex2 {
@@ -391,37 +400,38 @@ enum class Selection {
 /// data empties it; a selection that is none of the enumerators writes
 /// nothing. Many terminals ignore this unless the user allowed it.
 VTSEQ_EXPORT void SetClipboard(std::string_view data, Selection selection = Selection::Clipboard);
-/// OSC 52 ; c ; ? ST: asks for the clipboard; the answer is a string answer
-/// OSC 52 ; c ; base64 ST, where the terminal allows reading it.
-inline void RequestClipboard() { detail::OSC("52;c;?"); }  ///< OSC 52
+/// OSC 52 ; c ; ? BEL: asks for the clipboard; the answer is a string
+/// answer OSC 52 ; c ; base64 (ended by BEL), where the terminal allows
+/// reading it.
+inline void RequestClipboard() { detail::OSCQuery("52;c;?"); }  ///< OSC 52
 ///@}
 
 // ---- Colours of the terminal itself ------------------------------------------
 
 /// @name The palette and the default colours
-/// A colour is set as rgb:RR/GG/BB. A request is answered, where the
-/// terminal allows it, by a string answer in the same form with the colour
-/// as the terminal holds it (OSC 4 ; index ; rgb:RRRR/GGGG/BBBB ST in
-/// xterm). The resets put back what the terminal started with.
+/// A colour is set as rgb:RR/GG/BB. A request (ended by BEL, which tmux
+/// 3.3a needs) is answered, where the terminal allows it, by a string
+/// answer in the same form with the colour as the terminal holds it
+/// (OSC 4 ; index ; rgb:RRRR/GGGG/BBBB BEL in xterm). The resets put back what the terminal started with.
 ///@{
-inline void RequestPaletteColor(std::uint32_t index) { detail::OSC("4;", index, ";?"); }  ///< OSC 4 ; index ; ?
+inline void RequestPaletteColor(std::uint32_t index) { detail::OSCQuery("4;", index, ";?"); }  ///< OSC 4 ; index ; ?
 inline void SetPaletteColor(std::uint32_t index, std::uint8_t r, std::uint8_t g, std::uint8_t b) {  ///< OSC 4
   detail::OSC("4;", index, ";rgb:", detail::Hex2{r}, '/', detail::Hex2{g}, '/', detail::Hex2{b});
 }
 inline void ResetPaletteColor(std::uint32_t index) { detail::OSC("104;", index); }  ///< OSC 104 ; index
 inline void ResetPalette() { detail::OSC("104"); }                                  ///< OSC 104: every entry
 
-inline void RequestDefaultForeground() { detail::OSC("10;?"); }                     ///< OSC 10 ; ?
+inline void RequestDefaultForeground() { detail::OSCQuery("10;?"); }                ///< OSC 10 ; ?
 inline void SetDefaultForeground(std::uint8_t r, std::uint8_t g, std::uint8_t b) {  ///< OSC 10
   detail::OSC("10;rgb:", detail::Hex2{r}, '/', detail::Hex2{g}, '/', detail::Hex2{b});
 }
 inline void ResetDefaultForeground() { detail::OSC("110"); }                        ///< OSC 110
-inline void RequestDefaultBackground() { detail::OSC("11;?"); }                     ///< OSC 11 ; ?
+inline void RequestDefaultBackground() { detail::OSCQuery("11;?"); }                ///< OSC 11 ; ?
 inline void SetDefaultBackground(std::uint8_t r, std::uint8_t g, std::uint8_t b) {  ///< OSC 11
   detail::OSC("11;rgb:", detail::Hex2{r}, '/', detail::Hex2{g}, '/', detail::Hex2{b});
 }
 inline void ResetDefaultBackground() { detail::OSC("111"); }                  ///< OSC 111
-inline void RequestCursorColor() { detail::OSC("12;?"); }                     ///< OSC 12 ; ?
+inline void RequestCursorColor() { detail::OSCQuery("12;?"); }                ///< OSC 12 ; ?
 inline void SetCursorColor(std::uint8_t r, std::uint8_t g, std::uint8_t b) {  ///< OSC 12
   detail::OSC("12;rgb:", detail::Hex2{r}, '/', detail::Hex2{g}, '/', detail::Hex2{b});
 }
