@@ -330,13 +330,17 @@ inline void DosModeReset(std::uint32_t n) { detail::CSIe(n, 'l'); }  ///< RM, DO
 inline void WrapOn() { detail::CSIe("7h"); }                         ///< SM 7, DOS console form
 inline void WrapOff() { detail::CSIe("7l"); }                        ///< RM 7, DOS console form
 
-/// DEC private modes (ESC [ ?).
-inline void CursorInvisible() { detail::CSIq("25l"); }  ///< DECTCEM reset
+/// DEC private modes (ESC [ ?). These write their sequence and nothing more:
+/// a mode switched on with them stays on when the program ends, by Ctrl-C
+/// too. To have it put back on every way out, switch it with a guard:
+/// Guard::HiddenCursor, Guard::AltScreen (see <vtseq/Guard.hpp>).
+inline void CursorInvisible() { detail::CSIq("25l"); }  ///< DECTCEM reset; see Guard::HiddenCursor
 inline void CursorVisible() { detail::CSIq("25h"); }    ///< DECTCEM set
 inline void ScreenSave() { detail::CSIq("47h"); }       ///< DECSET 47: alternate screen, normal one kept
 inline void ScreenRestore() { detail::CSIq("47l"); }    ///< DECRST 47
-inline void AltBufferOn() { detail::CSIq("1049h"); }    ///< DECSET 1049: save cursor, alternate screen, cleared
-inline void AltBufferOff() { detail::CSIq("1049l"); }   ///< DECRST 1049: normal screen, cursor restored
+/// DECSET 1049: save cursor, alternate screen, cleared; see Guard::AltScreen.
+inline void AltBufferOn() { detail::CSIq("1049h"); }
+inline void AltBufferOff() { detail::CSIq("1049l"); }  ///< DECRST 1049: normal screen, cursor restored
 /// @name Synchronized output
 /// While mode 2026 is set the terminal holds its display, so that a frame
 /// written between the two appears whole; a terminal without the mode

@@ -87,7 +87,7 @@ inline void ScreenAlign() { detail::Esc("#8"); }         ///< DECALN
 /// Set and reset modes.
 inline void SetNewLine() { detail::CSI("20h"); }            ///< LNM
 inline void ResetNewLine() { detail::CSI("20l"); }          ///< LNM
-inline void SetAppCursorKeys() { detail::CSIPriv("1h"); }   ///< DECCKM
+inline void SetAppCursorKeys() { detail::CSIPriv("1h"); }   ///< DECCKM; not put back on exit: see Guard::AppCursorKeys
 inline void SetCursorKeys() { detail::CSIPriv("1l"); }      ///< DECCKM
 inline void SetANSI() { detail::CSIPriv("2h"); }            ///< DECANM; a terminal in VT52 mode needs VT52::EnterAnsi
 inline void SetVT52() { detail::CSIPriv("2l"); }            ///< DECANM
@@ -107,7 +107,7 @@ inline void SetInterlace() { detail::CSIPriv("9h"); }       ///< DECINLM
 inline void ResetInterlace() { detail::CSIPriv("9l"); }     ///< DECINLM
 
 /// Keypad modes.
-inline void SetAltKeypad() { detail::Esc('='); }  ///< DECKPAM
+inline void SetAltKeypad() { detail::Esc('='); }  ///< DECKPAM; not put back on exit: see Guard::AppKeypad
 inline void SetNumKeypad() { detail::Esc('>'); }  ///< DECKPNM
 
 /// Character-set designation to G0 and G1.
