@@ -9,6 +9,7 @@
 #include <vtseq/Reader.hpp>
 #include <vtseq/console.hpp>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -267,6 +268,25 @@ TEST_F(ProbeOnPipe, PartlyAnsweredBeforeTheTimeOut) {
   rest += 'q';
   Send(rest);
   EXPECT_EQ(Drain(reader), (std::vector<std::string>{"Char q"}));
+}
+
+// A dumb terminal would show the requests as text: nothing is asked.
+TEST_F(ProbeOnPipe, NothingAskedOfADumbTerminal) {
+  const char* before = std::getenv("TERM");
+  const std::optional<std::string> saved = before ? std::optional<std::string>(before) : std::nullopt;
+  ::setenv("TERM", "dumb", 1);
+  Send("\x1b[?1;2c");
+  Input::Reader reader;
+  Input::TerminalFacts f;
+  const QueryStatus status = reader.Probe(f, 1000);
+  if (saved)
+    ::setenv("TERM", saved->c_str(), 1);
+  else
+    ::unsetenv("TERM");
+  EXPECT_EQ(status, QueryStatus::kUnsupported);
+  console::Flush();
+  EXPECT_EQ(Escape(written), "");
+  EXPECT_FALSE(f.primary.answered);
 }
 
 TEST_F(ProbeOnPipe, EndOfInputEndsIt) {

@@ -101,6 +101,8 @@ void Report(const Input::TerminalFacts& f, Input::QueryStatus status, int timeou
   Label("finished");
   if (status == Input::QueryStatus::kAnswered) {
     Out("yes: the DA1 answer came last\n");
+  } else if (status == Input::QueryStatus::kUnsupported) {
+    Out("no: TERM=dumb says the terminal takes no sequences; nothing was asked\n");
   } else {
     Out("no: ");
     Out(status == Input::QueryStatus::kTimeout ? "no DA1 answer within " : "the input ended or failed after ");

@@ -194,6 +194,8 @@ QueryStatus Reader::Probe(TerminalFacts& facts, int timeoutMs) {
   facts = TerminalFacts{};
   std::uint32_t width = 0, height = 0;
   if (console::GetTerminalPixels(width, height)) facts.windowPixels = {true, {height, width}};
+  // A dumb terminal would show the requests as text.
+  if (!console::TerminalTakesModes()) return QueryStatus::kUnsupported;
   ReleaseGiven();
   // As every query: raw for its length where the terminal is in line mode,
   // so that the answers are neither echoed nor held for a line end.

@@ -191,7 +191,9 @@ class VTSEQ_EXPORT Reader {
   /// Asks the terminal everything at once and reads the answers into facts
   /// (see <vtseq/Probe.hpp>): kAnswered when the DA1 answer came, which
   /// every terminal sends, so that everything it was going to say is in;
-  /// otherwise what ended the wait, with what came before it in facts.
+  /// kUnsupported without asking on a terminal that takes no sequences
+  /// (TERM=dumb, console::TerminalTakesModes); otherwise what ended the
+  /// wait, with what came before it in facts.
   QueryStatus Probe(TerminalFacts& facts, int timeoutMs = kDefaultQueryTimeoutMs);
 
   /// String answers of these kinds are awaited besides those of the queries,
