@@ -2,7 +2,6 @@
 
 #include <fstream>
 #include <map>
-#include <regex>
 #include <vector>
 
 namespace vtseq::test {
@@ -22,21 +21,45 @@ std::string TrailingComment(const std::string& line) {
   return from == std::string::npos ? "" : line.substr(from);
 }
 
+bool Upper(char c) { return c >= 'A' && c <= 'Z'; }
+bool Digit(char c) { return c >= '0' && c <= '9'; }
+bool Word(char c) { return Upper(c) || Digit(c) || (c >= 'a' && c <= 'z') || c == '_'; }
+
+// The name of the function that line declares at its start ("inline void
+// Bold() ..." gives "Bold"), or "".
+std::string Declared(std::string_view line) {
+  for (bool more = true; more;) {
+    more = false;
+    for (const std::string_view prefix : {"inline ", "VTSEQ_EXPORT ", "constexpr "}) {
+      if (line.starts_with(prefix)) {
+        line.remove_prefix(prefix.size());
+        more = true;
+      }
+    }
+  }
+  std::size_t at = 0;  // the return type
+  while (at < line.size() && (Word(line[at]) || line[at] == ':' || line[at] == '<' || line[at] == '>')) ++at;
+  if (at == 0 || at >= line.size() || line[at] != ' ') return "";
+  const std::size_t name = ++at;
+  while (at < line.size() && Word(line[at])) ++at;
+  if (at == name || at >= line.size() || line[at] != '(') return "";
+  return std::string(line.substr(name, at - name));
+}
+
 // Each operation of a header (a function declared at the start of a line,
 // outside the detail namespace) and its comment.
 std::map<std::string, std::string, std::less<>> Comments(const std::string& path) {
   std::vector<std::string> lines;
   std::ifstream file(path);
   for (std::string line; std::getline(file, line);) lines.push_back(line);
-  static const std::regex kDeclaration(R"(^(?:inline |VTSEQ_EXPORT |constexpr )*[A-Za-z_:<>]+ (\w+)\()");
   std::map<std::string, std::string, std::less<>> comments;
   bool inDetail = false;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const std::string& line = lines[i];
     if (line.starts_with("namespace detail {")) inDetail = true;
     if (line.starts_with("}  // namespace detail")) inDetail = false;
-    std::smatch m;
-    if (inDetail || !std::regex_search(line, m, kDeclaration) || comments.contains(m[1].str())) continue;
+    const std::string name = inDetail ? "" : Declared(line);
+    if (name.empty() || comments.contains(name)) continue;
     std::string comment = TrailingComment(line);
     if (comment.empty() && line.ends_with("{")) {  // a body over several lines: the comment after its end
       std::size_t end = i + 1;
@@ -48,7 +71,7 @@ std::map<std::string, std::string, std::less<>> Comments(const std::string& path
       while (first > 0 && lines[first - 1].starts_with("///") && !lines[first - 1].starts_with("///@")) --first;
       if (first < i) comment = lines[first].substr(lines[first].find_first_not_of("/ "));
     }
-    comments.emplace(m[1].str(), comment);
+    comments.emplace(name, comment);
   }
   return comments;
 }
@@ -56,10 +79,23 @@ std::map<std::string, std::string, std::less<>> Comments(const std::string& path
 }  // namespace
 
 std::string LeadingMnemonic(std::string_view text) {
-  static const std::regex kMnemonic(R"(^[A-Z][A-Z0-9]*(?: (?:[0-9]+|;))*)");
-  std::match_results<std::string_view::const_iterator> m;
-  if (!std::regex_search(text.begin(), text.end(), m, kMnemonic)) return "";
-  std::string mnemonic = m.str();
+  // A word in capitals and digits, then blank-separated numbers and ';'.
+  if (text.empty() || !Upper(text[0])) return "";
+  std::size_t end = 1;
+  while (end < text.size() && (Upper(text[end]) || Digit(text[end]))) ++end;
+  for (std::size_t at = end; at + 1 < text.size() && text[at] == ' ';) {
+    std::size_t token = at + 1;
+    if (text[token] == ';') {
+      ++token;
+    } else {
+      while (token < text.size() && Digit(text[token])) ++token;
+      if (token == at + 1) break;
+    }
+    if (token < text.size() && text[token] != ' ' && text[token] != ':' && text[token] != ',' && text[token] != ';')
+      break;
+    at = end = token;
+  }
+  std::string mnemonic(text.substr(0, end));
   while (!mnemonic.empty() && (mnemonic.back() == ' ' || mnemonic.back() == ';')) mnemonic.pop_back();
   const std::string_view rest = text.substr(mnemonic.size());
   if (!rest.empty() && std::string_view(":,; ").find(rest.front()) == std::string_view::npos) return "";
