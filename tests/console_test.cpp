@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <vtseq/console.hpp>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -215,6 +216,35 @@ TEST(ConsoleOutput, NonBlockingOutputThatFillsUpIsWaitedFor) {
   ::waitpid(pid, &status, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the writer reported a write error";
   EXPECT_EQ(got, (kTotal + 999) / 1000 * 1000);
+}
+
+// The console is for one thread at a time, and two threads writing at once
+// may interleave, lose or repeat bytes; but they must never write outside the
+// buffer. Two threads write long text and padded numbers, the slow paths,
+// beside short pieces that fill the buffer to its limit.
+TEST(ConsoleOutput, TwoThreadsWritingAtOnceStayInsideTheBuffer) {
+  const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(null, 0);
+  SetOutputFd(null);
+  const std::string text(3000, 't');
+  std::atomic<bool> go{false};
+  auto writer = [&](int seed) {
+    while (!go) std::this_thread::yield();
+    for (int i = 0; i < 20000; ++i) {
+      WriteString(std::string_view(text).substr(0, 100 + static_cast<std::size_t>((i * 7 + seed) % 2900)));
+      WriteCard(static_cast<std::uint32_t>(i), 200 + static_cast<std::uint32_t>((i + seed) % 300));
+      WriteInt(-i, 150);
+      WriteChar('c');
+    }
+  };
+  std::thread a(writer, 0), b(writer, 1);
+  go = true;
+  a.join();
+  b.join();
+  EXPECT_LE(detail::out.used, detail::kBufferSize);
+  Flush();
+  SetOutputFd(1);
+  ::close(null);
 }
 
 TEST(ConsoleStrings, LengthAppendConcatCutOff) {

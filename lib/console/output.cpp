@@ -16,7 +16,7 @@ namespace vtseq::console {
 
 namespace detail {
 
-alignas(64) char buffer[kBufferSize];
+alignas(64) char buffer[kBufferSize + kSlack];
 constinit Output out{0, kBufferSize - kSlack};
 
 Target targets[2] = {{1, nullptr, nullptr}, {1, nullptr, nullptr}};
@@ -25,6 +25,13 @@ volatile std::sig_atomic_t activeTarget = 0;
 namespace {
 
 int writeError = 0;
+
+// The fill level for a flush or a slow writer to work with. The console is
+// for one thread, but a second thread that writes meanwhile (a fault of the
+// program's) may leave any level an inline writer stores: past the buffer
+// it is taken as full, so that nothing reads or writes outside the buffer.
+// The bytes may then interleave, or be lost or repeated.
+std::size_t Used() noexcept { return std::min(out.used, kBufferSize); }
 
 // The current target failed: its output is dropped until the target changes.
 bool targetFailed = false;
@@ -80,7 +87,7 @@ struct ExitGuard {
 [[gnu::init_priority(101)]] ExitGuard exitGuard;
 
 void TakeCaptured() noexcept {
-  const std::size_t size = out.used - captureFrom;
+  const std::size_t size = Used() - captureFrom;
   if (captured < captureCapacity) {
     std::memcpy(captureTo + captured, buffer + captureFrom, std::min(size, captureCapacity - captured));
   }
@@ -119,7 +126,7 @@ int FinishWrite(int fd, const char* data, std::size_t size, ssize_t n) noexcept 
     TakeCaptured();
     return;
   }
-  const std::size_t size = out.used;
+  const std::size_t size = Used();
   out.used = 0;
   if (size == 0 || targetFailed) return;
   if (const int error = WriteAll(targets[activeTarget].fd, buffer, size); error != 0) Failed(error);
@@ -155,7 +162,7 @@ std::size_t Capture(void (*fn)(), char* into, std::size_t capacity) noexcept {
 void FlushSlow() noexcept {
   const int fd = route.fd;
   if (fd >= 0) [[likely]] {
-    const std::size_t size = out.used;
+    const std::size_t size = Used();
     out.used = 0;
     if (size == 0) return;
     const ssize_t n = ::write(fd, buffer, size);
@@ -169,7 +176,7 @@ void FlushSlow() noexcept {
     FlushAside();
     return;
   }
-  const std::size_t size = out.used;
+  const std::size_t size = Used();
   out.used = 0;
   if (size == 0) return;
   if (const int error = sink(route.context, buffer, size); error != 0) [[unlikely]] {
@@ -178,27 +185,37 @@ void FlushSlow() noexcept {
 }
 
 void WriteStringSlow(const char* text, std::size_t length) noexcept {
+  std::size_t at = Used();
   while (length > 0) {
-    const std::size_t n = std::min(kBufferSize - out.used, length);
-    std::memcpy(buffer + out.used, text, n);
-    out.used += n;
+    const std::size_t n = std::min(kBufferSize - at, length);
+    std::memcpy(buffer + at, text, n);
+    at += n;
     text += n;
     length -= n;
-    if (out.used == kBufferSize) FlushSlow();
+    if (at == kBufferSize) {
+      out.used = at;
+      FlushSlow();
+      at = Used();
+    }
   }
-  Settle(out.used);
+  Settle(at);
 }
 
 void WritePadded(std::uint32_t magnitude, bool negative, std::uint32_t width) noexcept {
   const std::uint32_t used = CountDigits(magnitude) + (negative ? 1u : 0u);
+  // At most the limit, so that the sign and the digits fit after the blanks.
+  std::size_t at = std::min(Used(), kBufferedLimit);
   for (std::uint32_t blanks = width > used ? width - used : 0; blanks > 0;) {
-    const std::size_t n = std::min<std::size_t>(blanks, kBufferedLimit - out.used);
-    std::memset(buffer + out.used, ' ', n);
-    out.used += n;
+    const std::size_t n = std::min<std::size_t>(blanks, kBufferedLimit - at);
+    std::memset(buffer + at, ' ', n);
+    at += n;
     blanks -= static_cast<std::uint32_t>(n);
-    if (blanks > 0) FlushSlow();
+    if (blanks > 0) {
+      out.used = at;
+      FlushSlow();
+      at = std::min(Used(), kBufferedLimit);
+    }
   }
-  std::size_t at = out.used;
   if (negative) buffer[at++] = '-';
   Settle(PutDigits(at, magnitude));
 }

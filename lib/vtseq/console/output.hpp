@@ -18,7 +18,11 @@
 // every program that links it), the console stops with a message when a
 // second thread writes while another is in a console call. It is off
 // otherwise, whatever NDEBUG says: it costs several times what the output
-// itself costs.
+// itself costs. Without it, two threads writing at once may interleave, lose or
+// repeat bytes, and that is all: the flushes and the writers of unbounded
+// text and of padding never read or write outside the buffer whatever the
+// other thread does, and the buffer has a spare tail for the pieces the
+// inline writers add past a level another thread has just raised.
 #pragma once
 
 #include <vtseq/config.hpp>
@@ -56,7 +60,9 @@ struct Output {
   std::size_t limit;  ///< the buffer is flushed as soon as used passes this
 };
 
-extern VTSEQ_EXPORT char buffer[kBufferSize];
+// The buffer, and a spare tail of kSlack bytes that only a second thread
+// writing at once (see the one-thread rule above) can reach.
+extern VTSEQ_EXPORT char buffer[kBufferSize + kSlack];
 extern VTSEQ_EXPORT Output out;
 
 VTSEQ_EXPORT void FlushSlow() noexcept;
