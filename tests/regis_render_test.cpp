@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -226,6 +227,123 @@ TEST(RegisRender, LineWidthIsAnExtension) {
   EXPECT_EQ(LitCount(p), 3u * 102);  // the pen reaches one pixel beyond each end
   for (const int y : {99, 100, 101}) EXPECT_TRUE(Lit(p, 150, y));
   for (const int y : {98, 102}) EXPECT_FALSE(Lit(p, 150, y));
+}
+
+// The manual's table of write controls: S[,y] selects a horizontal reference
+// line and S(X)[x] a vertical one; a vertical line chosen once does not
+// outlast S0, S1, S[,y] or the screen's erase.
+TEST(RegisRender, ShadingReferenceLine) {
+  const std::string vertical = "W(S(X)[100])P[200,100]V[+0,+50]W(S0)";
+  const std::string horizontal = "P[400,100]V[+50,+0]";  // shaded down to y = 300
+  EXPECT_TRUE(Lit(Draw(vertical), 150, 125));
+  for (const char* between : {"", "W(S0)", "S(E)", "W(S1)W(S0)"}) {
+    SCOPED_TRACE(between);
+    const R::Picture p = Draw(vertical + between + "W(S[,300])" + horizontal + "W(S0)");
+    EXPECT_TRUE(Lit(p, 425, 250));
+    EXPECT_TRUE(Lit(p, 425, 300));
+    EXPECT_FALSE(Lit(p, 425, 301));
+    EXPECT_FALSE(Lit(p, 300, 100));  // nothing towards a vertical line
+  }
+}
+
+// A curve sequence ends at the next command letter as it ends at (E): the
+// manual's figure 11-5 draws its paper icon that way. The open curve is
+// drawn and the position moves to its last point, so the icon closes.
+TEST(RegisRender, ACommandLetterEndsAnOpenCurve) {
+  const std::string icon =
+      "P[200,200]@:XV[+100][,+70]P[-25,-10]C(S)[+25,+10][-25,+10][-50,-20][-25,+10][+25,+10]P[-25,-10]V[,-70]@;";
+  const R::Picture filled = Draw(icon + "F(W(I1),@X)");
+  for (const auto& [x, y] : Points{{210, 230}, {290, 230}, {200, 240}, {250, 262}}) EXPECT_EQ(filled.At(x, y), 1);
+  for (const auto& [x, y] : Points{{250, 190}, {210, 290}, {310, 230}}) EXPECT_FALSE(Lit(filled, x, y));
+  const R::Picture outline = Draw(icon + "@X");
+  EXPECT_TRUE(Lit(outline, 200, 235));  // the left edge, from (200,270) back up to (200,200)
+  EXPECT_TRUE(Lit(outline, 275, 280));  // the curve, through its points
+  EXPECT_TRUE(Lit(outline, 225, 260));
+  // Outside a fill: the position after the curve is its last point.
+  EXPECT_TRUE(Lit(Draw("P[275,260]C(S)[+25,+10][-25,+10][-50,-20][-25,+10][+25,+10]V[]"), 225, 280));
+  EXPECT_TRUE(Lit(Draw("P[275,260]C(S)[+25,+10][-25,+10][-50,-20][-25,+10][+25,+10];V[]"), 225, 280));
+}
+
+// The load command (the manual's chapter 8 and figure 8-1): hex digits after
+// a call letter are the rows of a cell, never commands, and T(A n) draws
+// with the set loaded.
+TEST(RegisRender, LoadedCharacterSets) {
+  R::Stats stats;
+  // 'C' FF,89,...: a C alone would draw a circle about (100,100).
+  const std::string load = "L(A3\"alpha\")'C' FF,89,EB,81,E3,81,EB,89,FF'c' 4,E,15,15,15,E,4;";
+  const R::Picture p = Draw("P[100,100]" + load + "P[100,100]T(A3)'C'", &stats);
+  EXPECT_EQ(stats.skipped, 0u);
+  // Row 0 is FF, row 1 89 (10001001): from the cell's corner, 8 x 20 pixels
+  // a cell at size 1, so each row is two pixels high.
+  for (int x = 100; x < 108; ++x) EXPECT_TRUE(Lit(p, x, 100)) << x;
+  const bool row1[8] = {true, false, false, false, true, false, false, true};
+  for (int x = 0; x < 8; ++x) EXPECT_EQ(Lit(p, 100 + x, 102), row1[x]) << x;
+  EXPECT_FALSE(Lit(p, 100, 118));  // the tenth row was never given: blank
+  EXPECT_FALSE(Lit(p, 100, 150));  // no circle
+  // One digit is the row's right half: 4 is 00000100.
+  const R::Picture small = Draw(load + "P[100,100]T(A3)'c'");
+  EXPECT_TRUE(Lit(small, 105, 100));
+  EXPECT_FALSE(Lit(small, 101, 100));
+  // A character the set lacks, and any character of a set never loaded:
+  // the solid block; set 0 is the built-in one.
+  const auto block = [](const R::Picture& q) {
+    for (int y = 100; y < 120; ++y)
+      for (int x = 100; x < 108; ++x)
+        if (!Lit(q, x, y)) return false;
+    return true;
+  };
+  EXPECT_TRUE(block(Draw(load + "P[100,100]T(A3)'X'")));
+  EXPECT_TRUE(block(Draw("P[100,100]T(A2)'A'")));
+  EXPECT_FALSE(block(Draw(load + "P[100,100]T(A3)(A0)'C'")));
+}
+
+// Character spacing (the manual's chapters 7 and 12): the standard spacing
+// runs along the baseline; [x,y] is an offset on the screen whatever the
+// direction, and a display cell S[w,h] leaves it alone.
+TEST(RegisRender, CharacterSpacing) {
+  // Figure 12-1's label: down the screen from (40,200), 12 pixels a character.
+  const R::Picture label = Draw("P[40,200]T(B)[+0,+12](D270,S[9,20],U[8,20])'% OF BUDGET'(E)");
+  const Box b = LitBox(label);
+  ASSERT_FALSE(b.empty());
+  EXPECT_GE(b.minX, 19);
+  EXPECT_LE(b.maxX, 40);
+  EXPECT_GE(b.minY, 200);
+  EXPECT_GE(b.maxY, 200 + 10 * 12);
+  EXPECT_LE(b.maxY, 200 + 11 * 12);
+  // (E) restored the standard spacing: the next string runs to the right.
+  const Box after = LitBox(Draw("P[40,200]T(B)[+0,+12](D270)'AB'(E)S(E)P[350,450]T'QUARTER'"));
+  EXPECT_EQ(after.minY, 452);  // the capitals' top row is the cell's second
+  EXPECT_GE(after.maxX, 350 + 6 * 9);
+  // An explicit spacing survives a display cell; a standard size replaces it.
+  // (The stem of an I is the cell's fourth column.)
+  EXPECT_TRUE(Lit(Draw("P[100,100]T[30,0](S[9,20])'II'"), 133, 110));
+  EXPECT_TRUE(Lit(Draw("P[100,100]T[30,0](S1)'II'"), 112, 110));
+  // The standard spacing turns with the direction: D90 writes upwards.
+  const Box up = LitBox(Draw("P[100,300]T(D90)'IIII'"));
+  EXPECT_LT(up.minY, 300 - 3 * 9);
+  EXPECT_LE(up.maxX, 120);
+}
+
+// At 45 degrees ReGIS does not compensate for the diagonal (the manual's
+// figures 7-6 and 7-7): a cell unit is a step of one pixel along each axis,
+// so the character comes out wider than upright, and halving its width, as
+// the manual advises, brings it back.
+TEST(RegisRender, DiagonalTextIsDistortedAsOnTheTerminal) {
+  const Box upright = LitBox(Draw("P[200,200]T(D90)'I'"));
+  const Box diagonal = LitBox(Draw("P[200,200]T(D45)'I'"));
+  const Box corrected = LitBox(Draw("P[200,200]T(D45,S0,H1)'I'"));
+  // The I's stem runs 7 cell rows of 2 pixels down the character; on the
+  // diagonal that is 14 steps of one pixel in x and in y.
+  // Turned cleanly it would span 14 / 1.4 + 3 / 1.4, about 12 pixels.
+  EXPECT_EQ(upright.maxX - upright.minX + 1, 14);
+  EXPECT_GE(diagonal.maxX - diagonal.minX + 1, 16);
+  EXPECT_GE(diagonal.maxY - diagonal.minY + 1, 16);
+  EXPECT_LT(corrected.maxY - corrected.minY, diagonal.maxY - diagonal.minY);
+  // The string advances by the spacing's 9 units a character: 9 pixels in x
+  // and 9 in y at 45 degrees.
+  const Box two = LitBox(Draw("P[200,200]T(D45)'II'"));
+  EXPECT_EQ(two.maxX - diagonal.maxX, 9);
+  EXPECT_EQ(diagonal.minY - two.minY, 9);
 }
 
 // A horizontal line of 48 pixels from (100,100), as # and . from the left.
@@ -516,13 +634,113 @@ TEST(RegisRender, UnknownInputIsSkippedAndCounted) {
   }
 }
 
-TEST(RegisRender, WorkLimitStopsDrawing) {
+// The budgets bound the work of any input, per picture and per byte read,
+// yet a long animation (erase and redraw, thousands of times) draws to its
+// end.
+TEST(RegisRender, WorkLimitsBoundEachPictureAndEachByte) {
   R::Options options;
-  options.workLimit = 1000;
-  R::Interpreter interpreter(options);
-  interpreter.Feed(Dcs("S(E)P[0,0]V[799,0]"));
-  EXPECT_TRUE(interpreter.Stats().workExhausted);
-  EXPECT_TRUE(LitBox(interpreter.Picture()).empty());
+  options.workLimit = 2000;
+  R::Stats stats;
+  // Per picture: the third line is past it; an erase starts a new picture.
+  const std::string lines = "P[0,10]V[799,10]P[0,20]V[799,20]P[0,30]V[799,30]";
+  const R::Picture p = Draw(lines, &stats, options);
+  EXPECT_TRUE(stats.workExhausted);
+  EXPECT_TRUE(Lit(p, 400, 10));
+  EXPECT_FALSE(Lit(p, 600, 30));
+  const R::Picture again = Draw(lines + "S(E)P[0,40]V[799,40]", &stats, options);
+  EXPECT_TRUE(Lit(again, 400, 40));
+  EXPECT_FALSE(Lit(again, 400, 10));
+  // Per byte: with no budget to start with, a macrograph that draws far
+  // more than its call's bytes are worth is cut short.
+  options.workLimit = 0;
+  options.workPerByte = 8;
+  const R::Picture macro = Draw("@:AP[0,100]V[799,100]@;@AS(E)P[0,200]V[+10]", &stats, options);
+  EXPECT_TRUE(stats.workExhausted);
+  EXPECT_FALSE(Lit(macro, 700, 100));
+
+  // With the usual budgets: 3,000 frames of erase and redraw, and 200,000
+  // calls of a macrograph of 96 bytes (more than expansionLimit in all).
+  std::string animation = "@:AP[0,0]V[799,479]C[+100]@;";
+  for (int frame = 0; frame < 3000; ++frame) animation += "S(E)@A";
+  animation += "P[400,100]V[]";
+  const R::Picture last = Draw(animation, &stats);
+  EXPECT_FALSE(stats.workExhausted);
+  EXPECT_TRUE(Lit(last, 400, 100));
+  std::string calls = "@:A";
+  for (int k = 0; k < 16; ++k) calls += "P[1,1]";
+  calls += "@;@:BP[10,10]V[]@;";
+  for (int k = 0; k < 200000; ++k) calls += "@A";
+  calls += "@B";
+  EXPECT_TRUE(Lit(Draw(calls, &stats), 10, 10));
+  EXPECT_EQ(stats.macroRefused, 0u);
+}
+
+// The manual's examples (figures 3-12, 3-14, 6-9, 7-2, 7-3, 8-1, 11-5, 12-1
+// and 12-2, with their line ends), and a few forms that need a byte of
+// look-ahead (an exponent, a doubled quote).
+const std::vector<std::string>& ManualExamples() {
+  static const std::vector<std::string> examples = {
+      "P[100,100]V[200,150]",
+      "P[150,200]\r\nW(S1)\r\nC[+100]\r\nP[400]\r\nW(S1)\r\nC(W(I1))\r\n\r\n[+100]\r\nP[650]\r\nW(S1)\r\nC(W(I2))\r\n"
+      "[+100]\r\nW(S0)",
+      "P[100,100]\r\nV[,+300]\r\n[+400]\r\nP[-300]\r\nW(S1)\r\nV(W(I2))\r\n[,-200]\r\n[+100]\r\n[,+200]\r\nW(S0)\r\n"
+      "V[,-200]\r\n[-100]\r\n[,+200]",
+      "P[100,100]\r\nC(B)\r\n[]\r\n[75,125]\r\n[150,200]\r\n[225,125]\r\n[300,200]\r\n[375,125]\r\n[450,200]\r\n"
+      "[525,125]\r\n[]\r\n(E)",
+      "P[100,100]\r\nT(S4)\r\n'ABCD'\r\nP[300]\r\nT[35,25]\r\n'ABCD'\r\nP[575,100]\r\nT[-35,25]\r\n'ABCD'",
+      "P[100,100]\r\nT[54](S[36,60],U[40,60])\r\n\r\n[25,]'ABCD'\r\nP[300,200]\r\nT(S[54,90])\r\n[50,]'ABCD'\r\n"
+      "P[300,300]\r\nT(S[27,45])\r\n[25,]'ABCD'",
+      "L(A3\"alpha\")\r\n\"S\" 00,14,3E,54,3E,15,3E,14\r\n\r\n'c' 4,E,15,15,15,E,4\r\n\r\n"
+      "'C' FF,89,EB,81,E3,81,EB,89,FF\r\n\r\n\"b\" 7F,41,41,41,41,49,55,55,55,63\r\n\r\n"
+      "'1' 0,1C,1C,1C,7F,3E,1C,8\r\n\r\n\".\" 0,1F,8F,47,29,10,28,44,82;P[100,100]T(A3)'SC1b.'",
+      "P[200,200]\r\n@:X\r\nV[+100]\r\n      [,+70]\r\nP[-25,-10]\r\nC(S)[+25,+10]\r\n      [-25,+10]\r\n"
+      "      [-50,-20]\r\n      [-25,+10]\r\n      [+25,+10]\r\nP[-25,-10]\r\nV[,-70] @;\r\n \r\nF(W(I1),@X)\r\n"
+      "P[200,200]\r\nW(P4) @X W(P1)",
+      "S(M0(L0) 1(L33) 2(L67) 3(L100))\r\n(I3,E)\r\nW(I0,P1(M1),F3,V,S0)\r\n@:TV[-10]P[+10,+50]@;\r\n\r\n"
+      "@:MV[,+10]P[+100,-10]@;\r\nP[100,100]\r\nV[,+300] [+500]\r\nP[100,150]\r\n@T@T@T@T@T\r\nP[60,140]\r\n\r\n"
+      "T(A0,S1,I0)(D0,S1,D0)\r\nT'100'P[60,+50]\r\nT' 80'P[60,+50]\r\nT' 60'P[60,+50]\r\nT' 40'P[60,+50]\r\n"
+      "T' 20'P[60,+50]\r\n\r\nT'  0'P[225,400]\r\n@M@M@M@M\r\nP[225,400] [-10,+20]\r\nT'Q1'P[+85]\r\n"
+      "T'Q2'P[+80]\r\nT'Q3'P[+80]\r\nT'Q4'P[40,200]\r\n\r\nT(B)[+0,+12](D270,S[9,20],U[8,20])\r\n"
+      "'% OF BUDGET'(E)\r\nP[350,450]\r\nT'QUARTER'",
+      "S(E)\r\nP[300,320]\r\nW(S'/')\r\nC[+135]\r\nW(S0)\r\nC[+135]\r\nP[+135]\r\nW(S1)(I3)\r\n\r\n"
+      "C(C,A+45)[300,320]\r\nV[300,320]\r\nP[+25,-7]\r\nW(S1)(I0)\r\nP[+150]\r\nC(C,A+45)[-150]\r\nV[325,313]\r\n"
+      "\r\nP[220,220]\r\nT(S2,W(R))'other\r\n90.0%'\r\nP[495,225]\r\nT'Administrative\r\n10.0%'\r\n\r\n"
+      "P[30,60]\r\nT(B)(S3,I-22)\r\n'Administrative Costs Are\r\n\r\n\r\nSmall Portion of Total'\r\n(E)",
+      "P[1E2,1.5e2]V[+5E1,+0]T'don''t'T\"ditto (\"\")\"P[+0E0,+10]V4444",
+  };
+  return examples;
+}
+
+void ExpectSamePicture(const R::Interpreter& a, const R::Interpreter& b, const std::string& where) {
+  EXPECT_TRUE(a.Picture().pixels == b.Picture().pixels) << where;
+  EXPECT_TRUE(a.Picture().map == b.Picture().map) << where;
+  const R::Stats &s = a.Stats(), &t = b.Stats();
+  EXPECT_EQ(std::tie(s.commands, s.skipped, s.ignored, s.macroRefused, s.workExhausted),
+            std::tie(t.commands, t.skipped, t.ignored, t.macroRefused, t.workExhausted))
+      << where;
+}
+
+// The picture does not depend on how the input was split: every cut of each
+// example into two pieces, and one byte at a time, draws what the whole
+// stream draws.
+TEST(RegisRender, EveryCutOfTheManualsExamplesDrawsTheSamePicture) {
+  for (const std::string& example : ManualExamples()) {
+    SCOPED_TRACE(example);
+    const std::string bytes = Dcs(example);
+    R::Interpreter whole;
+    whole.Feed(bytes);
+    EXPECT_FALSE(LitBox(whole.Picture()).empty());
+    for (std::size_t cut = 1; cut < bytes.size(); ++cut) {
+      R::Interpreter two;
+      two.Feed(std::string_view(bytes).substr(0, cut));
+      two.Feed(std::string_view(bytes).substr(cut));
+      ExpectSamePicture(whole, two, "cut at " + std::to_string(cut));
+      if (HasFailure()) return;
+    }
+    R::Interpreter bytewise;
+    for (const char c : bytes) bytewise.Feed(std::string_view(&c, 1));
+    ExpectSamePicture(whole, bytewise, "one byte at a time");
+  }
 }
 
 // The demos, at the points their scripts name.

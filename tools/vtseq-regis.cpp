@@ -241,6 +241,7 @@ int main(int argc, char** argv) {
     };
   Render::Interpreter interpreter(options);
   interpreter.Feed(data);
+  interpreter.Finish();
 
   if (stats) {
     const Render::Stats& s = interpreter.Stats();

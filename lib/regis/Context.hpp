@@ -8,6 +8,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -21,6 +22,8 @@
 namespace vtseq::RegisRender::detail {
 
 inline constexpr std::size_t kStackDepth = 16;
+// The command in force when its arguments are skipped up to the next letter.
+inline constexpr int kSkipping = '?';
 inline constexpr std::size_t kMaxVertices = 4096;
 
 // A value of the picture, truncated and clamped to 16 bits; NaN is 0.
@@ -50,8 +53,29 @@ struct Coords {
 
 struct TextControls {
   int dispW = 9, dispH = 20, unitW = 8, unitH = 20;
+  // The spacing from one character to the next: the standard one, spaceX
+  // along the baseline (it turns with the direction), or, once given as
+  // [x,y], that offset on the screen whatever the direction.
   int spaceX = 9, spaceY = 0;
+  bool explicitSpacing = false;
   int direction = 0, italic = 0;
+  int set = 0;  // 0 the built-in set, 1 to 3 the loaded ones
+};
+
+// A character set loaded with L: up to 96 cells by their call letters.
+struct LoadedSet {
+  std::string name;
+  std::array<std::optional<Glyph>, 128> cells;
+};
+
+// Where the L command is: the set it loads, and the cell whose rows its
+// hex digits give (a row is one or two digits; a comma, or a third digit,
+// starts the next).
+struct LoadState {
+  int set = 1;
+  int cell = -1;  // the call letter of the cell being loaded, -1 none
+  int row = 0;
+  int digits = 0;  // of the row so far
 };
 
 template <typename... Args>
@@ -62,7 +86,10 @@ std::string Format(const char* format, Args... args) {
 }
 
 struct Context {
-  explicit Context(Options o) : options(std::move(o)), canvas(picture, options.workLimit), reader(options, stats) {}
+  explicit Context(Options o)
+      : options(std::move(o)), canvas(picture, options.workLimit, options.workPerByte), reader(options, stats) {
+    canvas.CountInput(reader.Read());
+  }
 
   Options options;
   Picture picture;
@@ -84,6 +111,10 @@ struct Context {
   std::optional<int> arc;
   enum class Curve { kNone, kClosed, kOpen } curve = Curve::kNone;
   std::vector<std::pair<double, double>> curvePoints;
+
+  // Character sets loaded with L, 1 to 3 (0 is the built-in set).
+  std::array<LoadedSet, 4> sets;
+  LoadState load;
 
   // Polygon fill.
   bool filling = false;
@@ -115,10 +146,12 @@ void Motion(Context& cx, char letter, bool inFill);  // Position.cpp: P, V and t
 void PixelVector(const Context& cx, int digit, int& dx, int& dy);
 void CurvePoint(Context& cx, const Coords& k);  // Curve.cpp
 void CurveOption(Context& cx, int option);
-void EndOpenCurve(Context& cx);
-void Fill(Context& cx);  // Fill.cpp
+void EndCurve(Context& cx);  // an open or closed curve ends as with (E)
+void Fill(Context& cx);      // Fill.cpp
 void AddVertex(Context& cx, Point p);
-void TextCommand(Context& cx, bool inFill);    // Text.cpp
+void TextCommand(Context& cx, bool inFill);  // Text.cpp
+void LoadCommand(Context& cx);
+bool LoadsHex(const Context& cx, int c);       // a hex digit of the cell being loaded, not a command letter
 void ScreenCommand(Context& cx, bool inFill);  // Screen.cpp
 void WriteCommand(Context& cx, bool inFill);   // Write.cpp
 void TemporaryWrite(Context& cx);

@@ -93,24 +93,6 @@ void Spline(Context& cx, const Points& q, bool closed) {
   if (!out.empty()) Polyline(cx, out);
 }
 
-void EndCurve(Context& cx) {
-  if (cx.curve == Context::Curve::kNone) {
-    cx.Skipped();
-    return;
-  }
-  const bool closed = cx.curve == Context::Curve::kClosed;
-  cx.curve = Context::Curve::kNone;
-  const std::size_t specified = cx.curvePoints.size() - 1;
-  if ((closed && specified >= 2) || (!closed && specified >= 3)) {
-    Spline(cx, cx.curvePoints, closed);
-    if (cx.Tracing() && !cx.filling)
-      cx.Trace('C', Format("%s curve through %zu points", closed ? "closed" : "open", cx.curvePoints.size()));
-  }
-  if (!closed && specified >= 1)
-    cx.MoveTo(static_cast<int>(cx.curvePoints.back().first), static_cast<int>(cx.curvePoints.back().second));
-  cx.curvePoints.clear();
-}
-
 }  // namespace
 
 void CurvePoint(Context& cx, const Coords& k) {
@@ -160,7 +142,10 @@ void CurveOption(Context& cx, int option) {
       cx.curvePoints.assign(1, {cx.curX, cx.curY});
       break;
     case 'E':
-      EndCurve(cx);
+      if (cx.curve == Context::Curve::kNone)
+        cx.Skipped();
+      else
+        EndCurve(cx);
       break;
     default:
       cx.Skipped();
@@ -169,8 +154,21 @@ void CurveOption(Context& cx, int option) {
   }
 }
 
-void EndOpenCurve(Context& cx) {
+// (E), or the next command letter or ; (the manual's figure 11-5 ends an
+// open curve with a letter): the curve is drawn, and after an open one the
+// position is its last point.
+void EndCurve(Context& cx) {
+  if (cx.curve == Context::Curve::kNone) return;
+  const bool closed = cx.curve == Context::Curve::kClosed;
   cx.curve = Context::Curve::kNone;
+  const std::size_t specified = cx.curvePoints.size() - 1;
+  if ((closed && specified >= 2) || (!closed && specified >= 3)) {
+    Spline(cx, cx.curvePoints, closed);
+    if (cx.Tracing() && !cx.filling)
+      cx.Trace('C', Format("%s curve through %zu points", closed ? "closed" : "open", cx.curvePoints.size()));
+  }
+  if (!closed && specified >= 1)
+    cx.MoveTo(static_cast<int>(cx.curvePoints.back().first), static_cast<int>(cx.curvePoints.back().second));
   cx.curvePoints.clear();
 }
 

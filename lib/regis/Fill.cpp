@@ -16,8 +16,11 @@ void AddVertex(Context& cx, Point p) {
 
 void Fill(Context& cx) {
   Reader& in = cx.reader;
-  if (in.PeekPast() != '(') {
+  const int first = in.PeekPast();
+  if (first < 0) return;  // the rest has not arrived
+  if (first != '(') {
     cx.Skipped();
+    cx.command = kSkipping;
     SkipArguments(cx, false);
     return;
   }
@@ -42,7 +45,7 @@ void Fill(Context& cx) {
       BeginCommand(cx);
       cx.temporary = cx.fillWrite;  // a W of the fill holds for its vectors and curves
       Motion(cx, static_cast<char>(u), true);
-      EndOpenCurve(cx);
+      EndCurve(cx);
     } else if (u == 'W') {
       WriteCommand(cx, true);
     } else {

@@ -141,4 +141,6 @@ constexpr std::array<Glyph, 96> kGlyphs = BuildAll();
 
 const Glyph& GlyphOf(unsigned char c) { return c >= 0x20 && c < 0x7F ? kGlyphs[c - 0x20] : kGlyphs[95]; }
 
+const Glyph& BlockGlyph() { return kGlyphs[95]; }
+
 }  // namespace vtseq::RegisRender::detail

@@ -7,8 +7,11 @@ namespace vtseq::RegisRender {
 
 namespace detail {
 
-// A new command letter: the pattern starts again, temporary controls end.
+// A new command letter: a curve left open ends, the pattern starts again,
+// temporary controls end.
 void BeginCommand(Context& cx) {
+  EndCurve(cx);
+  cx.load.cell = -1;
   cx.temporary.reset();
   cx.circleCentre = false;
   cx.arc.reset();
@@ -18,6 +21,8 @@ void BeginCommand(Context& cx) {
 }
 
 namespace {
+
+bool Known(int letter);
 
 void Arguments(Context& cx) {
   switch (cx.command) {
@@ -38,34 +43,45 @@ void Arguments(Context& cx) {
     case 'F':
       Fill(cx);
       break;
-    case 'R':
     case 'L':
-      ++cx.stats.ignored;  // reports draw nothing; loaded characters are not used
-      SkipArguments(cx, false);
+      LoadCommand(cx);
       break;
     default:
-      cx.Skipped();
+      // Reports (they draw nothing) and whatever is not understood: counted
+      // at the letter, skipped here.
       SkipArguments(cx, false);
-      cx.command = 0;
       break;
   }
+}
+
+bool Known(int letter) {
+  for (const int k : {'P', 'V', 'C', 'S', 'W', 'T', 'F', 'L', 'R'})
+    if (letter == k) return true;
+  return false;
 }
 
 void Commands(Context& cx) {
   Reader& in = cx.reader;
   for (;;) {
-    const int c = in.PeekPast();
+    // A comma between the rows of a cell being loaded counts.
+    const int c = cx.command == 'L' && cx.load.cell >= 0 ? in.Peek() : in.PeekPast();
     if (c < 0) return;
     if (c == ';') {
       in.Advance();
+      EndCurve(cx);
+      cx.load.cell = -1;
       cx.command = 0;
       cx.temporary.reset();
       continue;
     }
-    if (IsLetter(c)) {
+    if (IsLetter(c) && !LoadsHex(cx, c)) {
       in.Advance();
       cx.command = Upper(c);
       ++cx.stats.commands;
+      if (cx.command == 'R')
+        ++cx.stats.ignored;
+      else if (!Known(cx.command))
+        cx.Skipped();
       BeginCommand(cx);
     } else if (cx.command == 0 || c == ')' || c == ']') {
       in.Advance();
@@ -85,79 +101,108 @@ struct Interpreter::State {
   explicit State(Options o) : cx(std::move(o)) {}
 
   detail::Context cx;
-  enum class Where { kText, kRegis, kOtherString } where = Where::kText;
-  std::string_view input;
-  std::size_t inPos = 0;
+  // Where the bytes stand outside the picture: in text, after an ESC, in a
+  // device control string's introducer (with its first parameter so far),
+  // in ReGIS, or in another string (sixel, say), which is skipped.
+  enum class Where { kText, kEscape, kIntroducer, kRegis, kOtherString } where = Where::kText;
+  int first = -1;
+  bool firstDone = false;
 
-  void Feed(std::string_view bytes) {
-    input = bytes;
-    inPos = 0;
-    detail::Reader& reader = cx.reader;
-    while (inPos < input.size()) {
-      if (where == Where::kRegis) {
-        reader.Start(input);
-        reader.SetPosition(inPos);
-        detail::Commands(cx);
-        inPos = reader.Position();
-        const bool exited = reader.Exited();
-        reader.Leave();
-        if (exited) {
-          where = Where::kText;
-          cx.temporary.reset();
+  void Feed(std::string_view input) {
+    std::size_t i = 0;
+    while (i < input.size()) {
+      const auto c = static_cast<unsigned char>(input[i]);
+      switch (where) {
+        case Where::kRegis: {
+          // The string runs to the first byte that ends it.
+          std::size_t end = i;
+          while (end < input.size() && !detail::EndsString(static_cast<unsigned char>(input[end]))) ++end;
+          cx.reader.Append(input.substr(i, end - i));
+          Read();
+          i = end;
+          if (end < input.size()) {
+            // CAN, SUB and ST end the string and go; ESC and a new DCS are
+            // read again as text.
+            const auto t = static_cast<unsigned char>(input[end]);
+            if (t == 0x18 || t == 0x1A || t == 0x9C) ++i;
+            Leave();
+          }
+          break;
         }
-        continue;
-      }
-      const auto c = static_cast<unsigned char>(input[inPos]);
-      if (where == Where::kOtherString) {
-        if (detail::EndsString(c)) where = Where::kText;
-        if (c != 0x1B && c != 0x90) ++inPos;
-        continue;
-      }
-      if (c == 0x1B) {
-        if (inPos + 1 < input.size() && input[inPos + 1] == 'P') {
-          inPos += 2;
-          Introducer();
-        } else if (inPos + 1 < input.size() && input[inPos + 1] == '\x1b') {
-          ++inPos;  // ESC ESC: the second may start a string
-        } else {
-          inPos += 2;  // another escape sequence: its first byte after ESC goes, the rest is text
-        }
-      } else if (c == 0x90) {
-        ++inPos;
-        Introducer();
-      } else {
-        ++inPos;
+        case Where::kOtherString:
+          if (detail::EndsString(c)) where = Where::kText;
+          if (c != 0x1B && c != 0x90) ++i;
+          break;
+        case Where::kIntroducer:
+          Introducer(c);
+          if (where != Where::kOtherString || (c >= 0x20 && c <= 0x7E)) ++i;
+          break;
+        case Where::kEscape:
+          ++i;
+          // ESC P starts a string; ESC ESC: the second may; after any other
+          // ESC the byte that follows goes and the rest is text.
+          if (c == 'P')
+            StartIntroducer();
+          else if (c != 0x1B)
+            where = Where::kText;
+          break;
+        case Where::kText:
+          ++i;
+          if (c == 0x1B)
+            where = Where::kEscape;
+          else if (c == 0x90)
+            StartIntroducer();
+          break;
       }
     }
   }
 
-  // The parameters and final byte of a device control string.
-  void Introducer() {
-    int first = -1;
-    bool firstDone = false;
-    while (inPos < input.size()) {
-      const auto c = static_cast<unsigned char>(input[inPos]);
-      if (c >= '0' && c <= '9') {
-        if (!firstDone) first = std::min((first < 0 ? 0 : first) * 10 + (c - '0'), 1000);
-        ++inPos;
-      } else if (c == ';') {
-        firstDone = true;
-        ++inPos;
-      } else if (c >= 0x20 && c <= 0x2F) {
-        ++inPos;  // intermediate bytes
-      } else if (c >= 0x40 && c <= 0x7E) {
-        ++inPos;
-        if (c == 'p') {
-          where = Where::kRegis;
-          if (first == 1 || first == 3) cx.command = 0;  // a new command; 0, 2 or none resume
-        } else {
-          where = Where::kOtherString;
-        }
-        return;
-      } else {
-        where = Where::kOtherString;  // a malformed introducer: skipped like another string
-        return;
-      }
+  // The input has ended: what the string still holds is read as though it
+  // ended here.
+  void Finish() {
+    if (where != Where::kRegis) return;
+    Leave();
+  }
+
+  // Reads the complete units that the string holds.
+  void Read() {
+    while (cx.reader.Ready()) {
+      detail::Commands(cx);
+      cx.reader.Compact();
+      if (cx.reader.Exited()) break;
+    }
+  }
+
+  void Leave() {
+    cx.reader.Close();
+    Read();
+    cx.reader.Leave();
+    cx.temporary.reset();
+    where = Where::kText;
+  }
+
+  void StartIntroducer() {
+    where = Where::kIntroducer;
+    first = -1;
+    firstDone = false;
+  }
+
+  // One byte of a device control string's parameters and final byte.
+  void Introducer(unsigned char c) {
+    if (c >= '0' && c <= '9') {
+      if (!firstDone) first = std::min((first < 0 ? 0 : first) * 10 + (c - '0'), 1000);
+    } else if (c == ';') {
+      firstDone = true;
+    } else if (c >= 0x20 && c <= 0x2F) {
+      // an intermediate byte
+    } else if (c == 'p') {
+      where = Where::kRegis;
+      if (first == 1 || first == 3) cx.command = 0;  // a new command; 0, 2 or none resume
+    } else {
+      // Another final byte: another kind of string. Any other byte: a
+      // malformed introducer, skipped like another string (and read again
+      // there, since it may end it).
+      where = Where::kOtherString;
     }
   }
 };
@@ -167,7 +212,12 @@ Interpreter::~Interpreter() = default;
 
 void Interpreter::Feed(std::string_view bytes) {
   state_->Feed(bytes);
-  state_->cx.stats.workExhausted = state_->cx.canvas.exhausted();
+  state_->cx.stats.workExhausted = state_->cx.canvas.Refused();
+}
+
+void Interpreter::Finish() {
+  state_->Finish();
+  state_->cx.stats.workExhausted = state_->cx.canvas.Refused();
 }
 
 const Picture& Interpreter::Picture() const { return state_->cx.picture; }
@@ -176,6 +226,7 @@ const Stats& Interpreter::Stats() const { return state_->cx.stats; }
 Picture Render(std::string_view bytes, const Options& options) {
   Interpreter interpreter(options);
   interpreter.Feed(bytes);
+  interpreter.Finish();
   return interpreter.Picture();
 }
 

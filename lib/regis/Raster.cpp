@@ -82,11 +82,16 @@ bool Inside(int x, int y) { return x >= 0 && y >= 0 && x < kWidth && y < kHeight
 
 bool Canvas::Spend(std::size_t n) {
   if (exhausted_) return false;
-  if (n > limit_ - work_) {
+  const std::size_t read = read_ ? *read_ : 0;
+  const std::size_t growth = perByte_ != 0 && read > SIZE_MAX / perByte_ ? SIZE_MAX : read * perByte_;
+  const std::size_t all = growth > SIZE_MAX - limit_ ? SIZE_MAX : limit_ + growth;
+  if (n > limit_ - work_ || allWork_ > all || n > all - allWork_) {
     exhausted_ = true;
+    refused_ = true;
     return false;
   }
   work_ += n;
+  allWork_ += n;
   return true;
 }
 
@@ -266,21 +271,25 @@ void Canvas::FillPolygon(std::span<const Point> vertices, const WriteControls& w
     for (std::size_t i = 0; i < v.size(); ++i) Line(v[i], v[(i + 1) % v.size()], fill);
 }
 
-void Canvas::Glyph(Point origin, unsigned char c, int unitW, int unitH, int dispW, int dispH, int direction, int italic,
-                   const WriteControls& w) {
+void Canvas::Glyph(Point origin, const detail::Glyph& g, int unitW, int unitH, int dispW, int dispH, int direction,
+                   int italic, const WriteControls& w) {
   if (unitW <= 0 || unitH <= 0 || dispW <= 0 || dispH <= 0) return;
-  const RegisRender::detail::Glyph& g = GlyphOf(c);
-  const double angle = direction * std::numbers::pi / 180.0;
-  const double dX = std::cos(angle), dY = -std::sin(angle);  // along the baseline
-  const double eX = std::sin(angle), eY = std::cos(angle);   // down the character
+  const TextAxes axes(direction);
   const double slant = std::tan(italic * std::numbers::pi / 180.0);
   // The cell's corners on the screen, for the box to scan.
-  double minX = 1e18, maxX = -1e18, minY = 1e18, maxY = -1e18;
+  double minX = 1e18;
+  double maxX = -1e18;
+  double minY = 1e18;
+  double maxY = -1e18;
   for (const double v : {0.0, static_cast<double>(dispH)})
     for (const double u : {0.0, static_cast<double>(dispW)}) {
       const double us = u - slant * (unitH - v);
-      const double sx = origin.x + us * dX + v * eX, sy = origin.y + us * dY + v * eY;
-      minX = std::min(minX, sx), maxX = std::max(maxX, sx), minY = std::min(minY, sy), maxY = std::max(maxY, sy);
+      const double sx = origin.x + us * axes.dX + v * axes.eX;
+      const double sy = origin.y + us * axes.dY + v * axes.eY;
+      minX = std::min(minX, sx);
+      maxX = std::max(maxX, sx);
+      minY = std::min(minY, sy);
+      maxY = std::max(maxY, sy);
     }
   const int x0 = std::max(0, static_cast<int>(std::floor(minX)) - 1);
   const int x1 = std::min(kWidth - 1, static_cast<int>(std::ceil(maxX)) + 1);
@@ -291,15 +300,20 @@ void Canvas::Glyph(Point origin, unsigned char c, int unitW, int unitH, int disp
   BeginPrimitive();
   WriteControls text = w;
   text.shading = false;
+  // The axes are at right angles and of one length, k: a screen offset q is
+  // u units along the baseline and v down the character, u = q.d / k^2.
+  const double k2 = axes.dX * axes.dX + axes.dY * axes.dY;
   for (int py = y0; py <= y1; ++py)
     for (int px = x0; px <= x1; ++px) {
-      const double qx = px + 0.5 - origin.x, qy = py + 0.5 - origin.y;
-      const double v = qx * eX + qy * eY;
-      const double u = qx * dX + qy * dY + slant * (unitH - v);
+      const double qx = px + 0.5 - origin.x;
+      const double qy = py + 0.5 - origin.y;
+      const double v = (qx * axes.eX + qy * axes.eY) / k2;
+      const double u = (qx * axes.dX + qy * axes.dY) / k2 + slant * (unitH - v);
       if (u < 0 || v < 0 || u >= dispW || v >= dispH) continue;
       bool on = false;
       if (u < unitW && v < unitH) {
-        const int gx = static_cast<int>(u * 8 / unitW), gy = static_cast<int>(v * 10 / unitH);
+        const int gx = static_cast<int>(u * 8 / unitW);
+        const int gy = static_cast<int>(v * 10 / unitH);
         on = (g[gy] >> (7 - gx)) & 1;
       }
       // Outside replace mode only the character's own pixels are written.
@@ -308,12 +322,16 @@ void Canvas::Glyph(Point origin, unsigned char c, int unitW, int unitH, int disp
 }
 
 void Canvas::Erase() {
-  if (!Spend(picture_.pixels.size())) return;
+  // A new picture, with a budget of its own; the erase itself costs a row's
+  // worth per row, as a fill of memory.
+  exhausted_ = false;
+  work_ = 0;
+  if (!Spend(kHeight)) return;
   std::fill(picture_.pixels.begin(), picture_.pixels.end(), static_cast<std::uint8_t>(background));
 }
 
 void Canvas::Scroll(int dx, int dy) {
-  if (!Spend(picture_.pixels.size())) return;
+  if (!Spend(kHeight)) return;
   std::vector<std::uint8_t> moved(picture_.pixels.size(), static_cast<std::uint8_t>(background));
   for (int y = 0; y < kHeight; ++y) {
     const int from = y - dy;

@@ -41,12 +41,40 @@ struct Point {
 // The glyph of a character: 10 rows of 8 bits (bit 7 leftmost), the manual's
 // stored character cell.
 using Glyph = std::array<std::uint8_t, 10>;
+// The built-in set: ASCII in the left half, ISO Latin-1 supplemental in the
+// right; any other byte is the solid block.
 const Glyph& GlyphOf(unsigned char c);
+// The solid block, for a character the set in use lacks.
+const Glyph& BlockGlyph();
+
+// One unit of the character cell on the screen along the baseline (d) and
+// down the character (e), for a direction in degrees (counterclockwise, a
+// multiple of 45). At 90 and 270 degrees the cell turns whole; at 45, 135,
+// 225 and 315 a unit is one pixel along each axis, a diagonal step 1.4
+// pixels long, so that diagonal text comes out wider and taller than upright
+// text: the distortion that DEC's manual describes, for which ReGIS does not
+// compensate at these angles.
+struct TextAxes {
+  explicit TextAxes(int direction) {
+    const int octant = ((direction / 45) % 8 + 8) % 8;
+    static constexpr int kX[8] = {1, 1, 0, -1, -1, -1, 0, 1};  // cos, by its sign
+    static constexpr int kY[8] = {0, 1, 1, 1, 0, -1, -1, -1};  // sin, by its sign
+    dX = kX[octant];
+    dY = -kY[octant];
+    eX = kY[octant];
+    eY = kX[octant];
+  }
+  double dX, dY, eX, eY;
+};
 
 class Canvas {
  public:
-  Canvas(Picture& picture, std::size_t workLimit)
-      : picture_(picture), touched_(picture.pixels.size(), 0), limit_(workLimit) {}
+  // Drawing takes at most workLimit pixel operations from one erase to the
+  // next, and workLimit + perByte for each byte of input read in all.
+  Canvas(Picture& picture, std::size_t workLimit, std::size_t perByte)
+      : picture_(picture), touched_(picture.pixels.size(), 0), limit_(workLimit), perByte_(perByte) {}
+  // The count of input bytes read, which the budget grows with.
+  void CountInput(const std::size_t& read) { read_ = &read; }
 
   int background = 0;
 
@@ -67,14 +95,17 @@ class Canvas {
   // One character cell: the glyph scaled to unitW x unitH, clipped to the
   // display cell dispW x dispH, with its upper-left corner at origin, the
   // baseline turned by direction (degrees, counterclockwise, a multiple of
-  // 45) and slanted by italic degrees.
-  void Glyph(Point origin, unsigned char c, int unitW, int unitH, int dispW, int dispH, int direction, int italic,
-             const WriteControls& w);
+  // 45, along TextAxes) and slanted by italic degrees.
+  void Glyph(Point origin, const detail::Glyph& g, int unitW, int unitH, int dispW, int dispH, int direction,
+             int italic, const WriteControls& w);
 
   void Erase();
   void Scroll(int dx, int dy);
 
+  // The budget is spent: nothing more is drawn until the next erase.
   bool exhausted() const { return exhausted_; }
+  // Some drawing was refused for want of budget.
+  bool Refused() const { return refused_; }
 
  private:
   bool Spend(std::size_t n);
@@ -86,8 +117,13 @@ class Canvas {
   Picture& picture_;
   std::vector<std::uint32_t> touched_;
   std::uint32_t generation_ = 0;
-  std::size_t work_ = 0, limit_;
+  std::size_t work_ = 0;     // since the last erase
+  std::size_t allWork_ = 0;  // in all
+  std::size_t limit_;
+  std::size_t perByte_;
+  const std::size_t* read_ = nullptr;
   bool exhausted_ = false;
+  bool refused_ = false;
   std::size_t step_ = 0;  // pattern position within the primitive
 };
 

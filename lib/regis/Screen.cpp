@@ -76,6 +76,7 @@ void ScreenOptions(Context& cx) {
       case 'E':
         cx.canvas.Erase();
         cx.write.shading = false;
+        cx.write.shadeVertical = false;
         cx.stack.clear();
         cx.Trace('S', Format("erase to register %d", cx.canvas.background));
         break;

@@ -44,29 +44,34 @@ void PatternOption(Context& cx, WriteControls& w) {
   }
 }
 
+// S0, S1, S[,y] (a horizontal reference line), S(X)[x] (a vertical one),
+// S'c' (shading with a character). The reference line is vertical only
+// when (X) comes with it; S0, S1 and S[,y] make it horizontal again.
 void ShadingOption(Context& cx, WriteControls& w) {
   Reader& in = cx.reader;
+  bool vertical = false;
   for (;;) {
     const int c = in.Peek();
     if (IsDigit(c)) {
       w.shading = Integer(in, 0) != 0;
+      w.shadeVertical = false;
       if (w.shading) {
-        w.shadeVertical = false;
         w.shadeRef = cx.Screen(cx.curX, cx.curY).y;
         w.shadeChar = 0;
       }
     } else if (c == '[') {
       in.Advance();
       const Coords k = Bracket(cx);
-      const int x = k.x.Resolve(cx.curX);
-      const int y = k.y.Resolve(cx.curY);
+      const Point p = cx.Screen(k.x.Resolve(cx.curX), k.y.Resolve(cx.curY));
       w.shading = true;
-      w.shadeRef = w.shadeVertical ? cx.Screen(x, y).x : cx.Screen(x, y).y;
+      w.shadeVertical = vertical;
+      w.shadeRef = vertical ? p.x : p.y;
     } else if (c == '(') {
       in.Advance();
       // (X): the reference line is vertical, given by the bracket that follows.
       if (Upper(in.PeekPast()) == 'X') {
         in.Advance();
+        vertical = true;
         w.shadeVertical = true;
         w.shadeRef = cx.Screen(cx.curX, cx.curY).x;
         w.shading = true;

@@ -11,7 +11,10 @@
 // new command, 0, 2 or none resume the command that was open when ReGIS was
 // last left (2 and 3, command display mode, draw nothing extra). ESC \ or the
 // 8-bit ST 0x9C leaves ReGIS; so does any other ESC, CAN or SUB. Another DCS
-// (sixel, for instance) is skipped up to its terminator.
+// (sixel, for instance) is skipped up to its terminator. The picture does
+// not depend on how the stream is cut into Feed calls: a command, an option
+// group, a string or a macrograph definition cut short is kept until the
+// rest of it arrives.
 //
 // Commands, as DEC's VT330/VT340 graphics programming manual describes them
 // (letters in either case; an argument without a command letter belongs to
@@ -26,13 +29,14 @@
 //   W  write controls: (I n), (I(letter)), (I(HLS)) foreground, the nearest
 //      register for a colour; (V) (R) (C) (E) overlay, replace, complement,
 //      erase (every pixel of the figure, whatever the pattern, in the
-//      background, or in the foreground with N1); (P0..9) standard patterns, (P<bits>) 2 to 8 pattern bits
-//      (more: the last 8), (P..(M n)) pattern multiplier 1 to 16, default 2;
-//      (N0/1) negative pattern; (F n) plane mask; (M n) pixel vector
+//      background, or in the foreground with N1); (P0..9) standard patterns,
+//      (P<bits>) 2 to 8 pattern bits (more: the last 8), (P..(M n)) pattern
+//      multiplier 1 to 16, default 2; (N0/1) negative pattern; (F n) plane mask; (M n) pixel vector
 //      multiplier; (L n) line width: read and ignored, as on the VT340, or,
 //      with Options::wideLines (an extension), 1 to 16 pixels; (S0) (S1)
 //      shading off and on towards the line at the current y, (S[,y]) towards
-//      the line y, (S(X)[x]) towards the vertical line x, (S'c') shading with
+//      the horizontal line y, (S(X)[x]) towards the vertical line x (S0, S1,
+//      S[,y] and S(E) make the line horizontal again), (S'c') shading with
 //      the top 8 x 8 of a character.
 //   P  position: [x,y] absolute, relative (a signed component) or mixed, [x],
 //      [,y], pixel vectors 0 to 7 (0 right, 2 up, 4 left, 6 down), (B) (S) (E)
@@ -45,7 +49,10 @@
 //      n degrees (positive counterclockwise) about the current position from
 //      the point, (A n C) arc from the current position about the point,
 //      (B)...(E) closed and (S)...(E) open interpolated curves through the
-//      points (Catmull-Rom splines). Curves are drawn in 1 degree steps.
+//      points (Catmull-Rom splines); the next command letter or ; ends a
+//      curve sequence as (E) does, and after an open one the position is its
+//      last point. Curves are drawn in 1 degree steps and, unlike vectors,
+//      light their last point.
 //   F  polygon fill: F(V.. C.. P.. W(..)) fills the figure that the vectors
 //      and curves inside trace, closed back to its first corner, in the
 //      foreground colour under the writing mode (solid; a shading character
@@ -56,29 +63,41 @@
 //      (H n) height multiplier, (D n) direction in steps of 45 degrees
 //      ((D n S m D k): the character tilt is taken from the string's),
 //      (I n) italic slant (22 or 45 degrees either way), [dx,dy] character
-//      spacing, pixel vectors (half-cell moves), (B)...(E) saved text
-//      controls, (W(...)) temporary write controls. (A..) is read and ignored.
+//      spacing (an offset on the screen whatever the direction; the standard
+//      spacing of S n runs along the baseline, and S[w,h] keeps a spacing
+//      given), pixel vectors (half-cell moves), (B)...(E) saved text
+//      controls, (W(...)) temporary write controls, (A n) the character set:
+//      0 the built-in one, 1 to 3 those loaded with L (the solid block for a
+//      character not loaded); the designators of A0(L"..",R"..") are read
+//      and change nothing.
 //   @  macrographs: @:X...@; defines (26 letters, case-insensitive, 64 KiB in
 //      all), @X invokes (the body is read in place of the call, 16 levels
 //      deep, no macrograph calling itself), @. clears all.
 //   R  reports: read; they draw nothing and no answer is produced.
-//   L  load character set: read and ignored (its glyphs are not loaded).
+//   L  load character set: (A n) the set 1 to 3 to load, (A'name') its name,
+//      'c' followed by hex digits a cell: two digits a row of 8 pixels from
+//      the top (a third starts the next row, a comma ends one, one digit
+//      alone is the right half), 10 rows at most, the rest blank.
 // Anything else, or an option a command does not have, is skipped up to the
 // next command letter (an option: up to its closing parenthesis) and counted
 // in Stats::skipped; the interpreter never fails.
 //
 // Text uses the module's own glyphs: 5 x 7 capitals and digits, lower case
 // with descenders, in the manual's 8 x 10 character cell, scaled to the unit
-// cell. Bytes outside printable ASCII draw a solid block, as the terminal does
-// for a character its set lacks.
+// cell: ASCII in the left half and ISO Latin-1 supplemental in the right, as
+// the terminal maps them when ReGIS is entered. Other control bytes in a
+// string are ignored. At 45, 135, 225 and 315 degrees the characters are
+// distorted as the manual describes (a cell unit is one pixel along each
+// axis, so diagonal text is wider than upright text); at 90 and 270 they
+// turn whole.
 //
 // Limits, so that any input ends in bounded time and memory: coordinates are
 // 16-bit signed values (clamped), a polygon holds at most 4096 vertices (the
 // VT340 takes 256, too few for a filled circle drawn in 1 degree steps),
-// macrograph bodies read in place of calls add up to at most
-// Options::expansionLimit bytes and drawing to at most Options::workLimit
-// pixel operations; past either limit the rest is read but not drawn, and
-// Stats says so.
+// macrograph bodies read in place of calls and the pixel operations of
+// drawing are bounded by the budgets of Options, which grow with the bytes
+// read; a call past its budget is refused, and drawing past its budget
+// stops until the next screen erase, and Stats says so.
 #pragma once
 
 #include <vtseq/config.hpp>
@@ -145,8 +164,16 @@ struct Options {
   /// Called once for each thing drawn or set: the command letter and a short
   /// description ("vector [50,50] to [750,50]"). Empty: no trace.
   std::function<void(char command, std::string_view what)> trace;
-  std::size_t workLimit = std::size_t{1} << 30;       ///< pixel operations
-  std::size_t expansionLimit = std::size_t{1} << 24;  ///< bytes read from macrograph bodies
+  /// Budgets that bound the time any input takes while a long stream still
+  /// draws to its end: drawing takes at most workLimit pixel operations for
+  /// each picture (from one screen erase to the next), and at most
+  /// workLimit + workPerByte for each byte of ReGIS read in all; macrograph
+  /// bodies read in place of their calls add up to at most expansionLimit +
+  /// expansionPerByte for each byte read.
+  std::size_t workLimit = std::size_t{1} << 30;
+  std::size_t workPerByte = std::size_t{1} << 13;       ///< pixel operations a byte read adds to the budget
+  std::size_t expansionLimit = std::size_t{1} << 24;    ///< bytes of macrograph bodies
+  std::size_t expansionPerByte = std::size_t{1} << 10;  ///< bytes of macrograph bodies a byte read adds
   /// An extension: W(L n) draws lines n pixels wide (1 to 16, a square pen).
   /// The VT340 has no line width option and draws every line one pixel wide,
   /// which is what the renderer does when this is false.
@@ -155,7 +182,8 @@ struct Options {
 
 /// The state of one terminal: picture, registers, write and text controls,
 /// position, macrographs. Feed may be called many times; the state carries
-/// over (a command cut between two calls is closed at the end of the first).
+/// over, and the picture does not depend on how the input was split: a
+/// command cut between two calls is kept until the rest of it arrives.
 class VTSEQ_EXPORT Interpreter {
  public:
   /// A terminal at power-up: the screen erased, the default colour map.
@@ -166,6 +194,9 @@ class VTSEQ_EXPORT Interpreter {
 
   /// Reads more of the stream (see the top of this header for what it reads).
   void Feed(std::string_view bytes);
+  /// The stream has ended: a ReGIS string left open is read as though it
+  /// ended here (its last command, cut short, is drawn as far as it goes).
+  void Finish();
 
   /// The picture drawn so far.
   const RegisRender::Picture& Picture() const;

@@ -25,7 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   R::Options options;
   options.workLimit = std::size_t{1} << 21;
+  options.workPerByte = 64;
   options.expansionLimit = std::size_t{1} << 16;
+  options.expansionPerByte = 16;
   std::size_t traced = 0;
   options.trace = [&](char, std::string_view what) { traced += what.size(); };
   R::Interpreter interpreter(options);
@@ -36,9 +38,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     interpreter.Feed(all.substr(from, to - from));
   }
 
+  interpreter.Finish();
+
   FUZZ_CHECK(interpreter.Picture().pixels.size() == std::size_t{R::kWidth} * R::kHeight, "picture resized");
   const R::Stats& stats = interpreter.Stats();
-  FUZZ_CHECK(stats.commands <= stream.size() + options.expansionLimit,
+  FUZZ_CHECK(stats.commands <= stream.size() * (1 + options.expansionPerByte) + options.expansionLimit,
              "more commands than bytes read: " + std::to_string(stats.commands));
+  if (pieces > 1) {
+    // The picture does not depend on how the stream was cut.
+    options.trace = nullptr;
+    R::Interpreter whole(options);
+    whole.Feed(all);
+    whole.Finish();
+    FUZZ_CHECK(whole.Picture().pixels == interpreter.Picture().pixels, "the pieces drew another picture");
+    FUZZ_CHECK(whole.Picture().map == interpreter.Picture().map, "the pieces set other colours");
+    FUZZ_CHECK(whole.Stats().commands == stats.commands && whole.Stats().skipped == stats.skipped &&
+                   whole.Stats().macroRefused == stats.macroRefused,
+               "the pieces read other commands");
+  }
   return 0;
 }
