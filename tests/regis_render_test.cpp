@@ -525,6 +525,29 @@ TEST(RegisRender, Text) {
   EXPECT_TRUE(Lit(Draw("P[100,100]T'ab\r\nc'V[]"), 109, 120));
 }
 
+// When ReGIS is entered the right half of the character set is ISO Latin-1
+// (the manual's chapter 7): its characters are drawn, not the solid block,
+// and C1 controls in a string are ignored like other controls.
+TEST(RegisRender, TextInTheRightHalfIsLatin1) {
+  const auto cell = [](const R::Picture& p, int x0) {
+    std::string rows;
+    for (int y = 100; y < 120; y += 2)
+      for (int x = x0; x < x0 + 8; ++x) rows += Lit(p, x, y) ? '#' : '.';
+    return rows;
+  };
+  const R::Picture p = Draw("P[100,100]T'E\xC9\xE9\xFC\xDF\xA9'");
+  const std::string block(80, '#'), e = cell(p, 100), eAcute = cell(p, 109), small = cell(p, 118);
+  for (int k = 1; k < 6; ++k) EXPECT_NE(cell(p, 100 + 9 * k), block) << k;
+  EXPECT_NE(eAcute, e);
+  // The acute of É: the cell's first row, fourth and fifth columns from the
+  // left; é carries it over the x-height.
+  EXPECT_EQ(eAcute.substr(0, 8), "....#...");
+  EXPECT_EQ(small.substr(8, 8), "....#...");
+  // No-break space: nothing; a C1 control: not even a cell.
+  EXPECT_TRUE(LitBox(Draw("P[100,100]T'\xA0'")).empty());
+  EXPECT_TRUE(Lit(Draw("P[100,100]T'\x85I'"), 103, 110));
+}
+
 TEST(RegisRender, MacrographsDrawWhereTheyAreCalled) {
   const R::Picture twice = Draw("@:AV[+50,+0]@;P[100,100]@AP[300,200]@a");
   EXPECT_TRUE(Lit(twice, 125, 100));

@@ -105,8 +105,16 @@ bool NextInGroup(Context& cx, int& c) {
     }
     if (c < 0 || c == ';') return false;
     in.Advance();
-    if (c != '\'' && c != '"') return true;
-    SkipString(in, c);
+    // A string, bracket or group where an option letter belongs is skipped
+    // whole.
+    if (c == '\'' || c == '"')
+      SkipString(in, c);
+    else if (c == '[')
+      Bracket(cx);
+    else if (c == '(')
+      SkipGroup(cx);
+    else
+      return true;
     cx.Skipped();
   }
 }
@@ -129,7 +137,8 @@ void SkipString(Reader& in, int quote) {
   }
 }
 
-void SkipGroup(Reader& in) {
+void SkipGroup(Context& cx) {
+  Reader& in = cx.reader;
   int depth = 1;
   for (;;) {
     const int c = in.Peek();
@@ -139,6 +148,8 @@ void SkipGroup(Reader& in) {
       ++depth;
     else if (c == ')' && --depth == 0)
       return;
+    else if (c == '[')
+      Bracket(cx);
     else if (c == '\'' || c == '"')
       SkipString(in, c);
   }
@@ -157,7 +168,7 @@ void SkipOptionArgument(Context& cx) {
     Bracket(cx);
   } else if (c == '(') {
     in.Advance();
-    SkipGroup(in);
+    SkipGroup(cx);
   } else if (c == '\'' || c == '"') {
     in.Advance();
     SkipString(in, c);
@@ -171,7 +182,7 @@ void SkipArguments(Context& cx, bool inFill) {
     if (c < 0 || c == ';' || IsLetter(c) || (inFill && c == ')')) return;
     in.Advance();
     if (c == '(')
-      SkipGroup(in);
+      SkipGroup(cx);
     else if (c == '[')
       Bracket(cx);
     else if (c == '\'' || c == '"')

@@ -19,7 +19,8 @@ Coords Bracket(Context& cx);
 
 // The next letter of an option group whose opening parenthesis has been
 // read, consumed; false at the closing parenthesis (consumed too) or where
-// the command ends. A quoted string in the group is skipped.
+// the command ends. A string, bracket or group in place of a letter is
+// skipped.
 bool NextInGroup(Context& cx, int& c);
 // The next argument of a command, consumed; false at the next command
 // letter, at ; and, inside a fill, at the fill's closing parenthesis.
@@ -28,7 +29,7 @@ bool NextArgument(Context& cx, int& c, bool inFill);
 // The rest of a quoted string whose opening quote has been read.
 void SkipString(Reader& in, int quote);
 // The rest of a group whose opening parenthesis has been read.
-void SkipGroup(Reader& in);
+void SkipGroup(Context& cx);
 // Whatever follows an option letter that is not understood: a number, a
 // bracket, a group or a string.
 void SkipOptionArgument(Context& cx);

@@ -51,7 +51,9 @@ void Fill(Context& cx) {
     } else {
       cx.Skipped();
       if (c == '(')
-        SkipGroup(in);
+        SkipGroup(cx);
+      else if (c == '[')
+        Bracket(cx);
       else if (c == '\'' || c == '"')
         SkipString(in, c);
       else if (IsLetter(c))

@@ -1,8 +1,11 @@
 // The renderer's own character set: printable ASCII drawn as 5 x 7 glyphs
 // (lower case with two rows of descender) in the 8 x 10 stored character
-// cell of the VT340, one column and one row in from its upper-left corner.
-// Every other byte is the solid block that the terminal shows for a
-// character that its set lacks.
+// cell of the VT340, one column and one row in from its upper-left corner,
+// and ISO Latin-1 supplemental in the right half (0xA0 to 0xFF): the
+// accented letters built from their base letter and the accent (capitals
+// shortened by a row to make room for it), the rest drawn alike. Every
+// other byte is the solid block that the terminal shows for a character
+// that its set lacks.
 #include <array>
 #include <cstddef>
 #include <string_view>
@@ -128,18 +131,191 @@ constexpr Glyph Build(std::string_view art) {
   return g;
 }
 
-constexpr std::array<Glyph, 96> BuildAll() {
-  std::array<Glyph, 96> glyphs{};
+// The right half, 0xA0 to 0xFF: a drawing, or empty for an accented letter.
+constexpr std::string_view kLatin1Art[96] = {
+    /* nbsp */ "..... ..... ..... ..... ..... ..... .....",
+    /* ¡ */ "..#.. ..... ..#.. ..#.. ..#.. ..#.. ..#..",
+    /* ¢ */ "..#.. .###. #.#.. #.#.. #.#.# .###. ..#..",
+    /* £ */ "..##. .#..# .#... ###.. .#... .#..# #.##.",
+    /* ¤ */ "..... #...# .###. .#.#. .###. #...# .....",
+    /* ¥ */ "#...# .#.#. ..#.. ##### ..#.. ##### ..#..",
+    /* ¦ */ "..#.. ..#.. ..#.. ..... ..#.. ..#.. ..#..",
+    /* § */ ".###. #.... .##.. .#.#. ..##. ....# .###.",
+    /* ¨ */ ".#.#. ..... ..... ..... ..... ..... .....",
+    /* © */ ".###. #...# #.### #.#.# #.### #...# .###.",
+    /* ª */ ".##.. ...#. .###. #..#. .###. ..... #####",
+    /* « */ "..... ..#.# .#.#. #.#.. .#.#. ..#.# .....",
+    /* ¬ */ "..... ..... ##### ....# ....# ..... .....",
+    /* shy */ "..... ..... ..... .###. ..... ..... .....",
+    /* ® */ ".###. #...# ##..# #.#.# ##..# #.#.# .###.",
+    /* ¯ */ "##### ..... ..... ..... ..... ..... .....",
+    /* ° */ ".##.. #..#. .##.. ..... ..... ..... .....",
+    /* ± */ "..#.. ..#.. ##### ..#.. ..#.. ..... #####",
+    /* ² */ ".##.. ...#. ..#.. .#... .###. ..... .....",
+    /* ³ */ ".##.. ...#. .##.. ...#. .##.. ..... .....",
+    /* ´ */ "...#. ..#.. ..... ..... ..... ..... .....",
+    /* µ */ "..... ..... #...# #...# #...# ##..# #.##. #.... #....",
+    /* ¶ */ ".#### ###.# ###.# .##.# ..#.# ..#.# ..#.#",
+    /* · */ "..... ..... ..... ..#.. ..... ..... .....",
+    /* ¸ */ "..... ..... ..... ..... ..... ..... ..... ..#.. .##..",
+    /* ¹ */ "..#.. .##.. ..#.. ..#.. .###. ..... .....",
+    /* º */ ".##.. #..#. #..#. .##.. ..... ####. .....",
+    /* » */ "..... #.#.. .#.#. ..#.# .#.#. #.#.. .....",
+    /* ¼ */ "#.... #...# #..#. ..#.. .#.#. #.### ...#.",
+    /* ½ */ "#.... #...# #..#. ..#.. .#.## #...# ..##.",
+    /* ¾ */ "##... .#..# ##.#. ..#.. .#.#. #.### ...#.",
+    /* ¿ */ "..#.. ..... ..#.. .#... #.... #...# .###.",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",  // À Á Â Ã Ä Å
+    /* Æ */ ".#### #.#.. #.#.. ##### #.#.. #.#.. #.###",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",  // Ç È É Ê Ë Ì Í Î Ï
+    /* Ð */ "###.. #..#. #...# ###.# #...# #..#. ###..",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",  // Ñ Ò Ó Ô Õ Ö
+    /* × */ "..... #...# .#.#. ..#.. .#.#. #...# .....",
+    /* Ø */ ".#### #..## #.#.# #.#.# #.#.# ##..# ####.",
+    "",
+    "",
+    "",
+    "",
+    "",  // Ù Ú Û Ü Ý
+    /* Þ */ "#.... ####. #...# #...# ####. #.... #....",
+    /* ß */ ".##.. #..#. #.#.. #..#. #...# #...# #.##.",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",  // à á â ã ä å
+    /* æ */ "..... ..... ##.#. ..#.# .#### #.#.. .#.##",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",  // ç è é ê ë ì í î ï
+    /* ð */ ".#.#. ..#.. .#.#. ....# .#### #...# .###.",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",  // ñ ò ó ô õ ö
+    /* ÷ */ "..... ..#.. ..... ##### ..... ..#.. .....",
+    /* ø */ "..... ..... .###. #..## #.#.# ##..# .###.",
+    "",
+    "",
+    "",
+    "",
+    "",  // ù ú û ü ý
+    /* þ */ "#.... #.... ####. #...# #...# ####. #.... #....",
+    "",  // ÿ
+};
+
+// The accents, two rows each, and the letters that carry them.
+enum Accent : int { kGrave, kAcute, kCircumflex, kTilde, kDiaeresis, kRing, kCedilla };
+constexpr std::string_view kAccentArt[] = {".#... ..#..", "...#. ..#..", "..#.. .#.#.", ".##.# #.##.",
+                                           ".#.#. .....", "..#.. .#.#.", "..#.. .##.."};
+struct Accented {
+  char base;
+  Accent accent;
+};
+// 0xC0 to 0xDF; the lower-case letters 0xE0 to 0xFF are the same 0x20 on.
+constexpr Accented kAccented[32] = {
+    {'A', kGrave}, {'A', kAcute},   {'A', kCircumflex}, {'A', kTilde},      {'A', kDiaeresis},  {'A', kRing},
+    {0, kGrave},   {'C', kCedilla}, {'E', kGrave},      {'E', kAcute},      {'E', kCircumflex}, {'E', kDiaeresis},
+    {'I', kGrave}, {'I', kAcute},   {'I', kCircumflex}, {'I', kDiaeresis},  {0, kGrave},        {'N', kTilde},
+    {'O', kGrave}, {'O', kAcute},   {'O', kCircumflex}, {'O', kTilde},      {'O', kDiaeresis},  {0, kGrave},
+    {0, kGrave},   {'U', kGrave},   {'U', kAcute},      {'U', kCircumflex}, {'U', kDiaeresis},  {'Y', kAcute},
+    {0, kGrave},   {0, kGrave},
+};
+
+// Two rows of art into the cell from the given row.
+constexpr void Put(Glyph& g, std::string_view art, std::size_t row) {
+  std::size_t column = 0;
+  for (const char c : art) {
+    if (c == ' ') {
+      ++row;
+      column = 0;
+      continue;
+    }
+    if (c == '#') g[row] = static_cast<std::uint8_t>(g[row] | (0x80 >> (column + 1)));
+    ++column;
+  }
+}
+
+constexpr Glyph Compose(char base, Accent accent) {
+  const bool capital = base >= 'A' && base <= 'Z';
+  Glyph g = Build(kArt[base - 0x20]);
+  if (accent == kCedilla) {
+    Put(g, kAccentArt[kCedilla], 8);  // below the baseline
+    return g;
+  }
+  if (capital) {
+    // The capital loses its second row and moves down under the accent:
+    // accent in rows 0 and 1, the letter in rows 2 to 7.
+    const Glyph upright = g;
+    g = Glyph{};
+    g[2] = upright[1];
+    for (std::size_t row = 3; row <= 7; ++row) g[row] = upright[row];
+    Put(g, kAccentArt[accent], 0);
+  } else {
+    // A lower-case letter (or a dotless i) has rows 1 and 2 free above it.
+    g[1] = 0;
+    g[2] = 0;
+    Put(g, kAccentArt[accent], 1);
+  }
+  return g;
+}
+
+constexpr std::array<Glyph, 192> BuildAll() {
+  std::array<Glyph, 192> glyphs{};
   for (std::size_t i = 0; i < 95; ++i) glyphs[i] = Build(kArt[i]);
   glyphs[95].fill(0xFF);  // the block
+  for (std::size_t i = 0; i < 96; ++i) {
+    if (!kLatin1Art[i].empty()) {
+      glyphs[96 + i] = Build(kLatin1Art[i]);
+      continue;
+    }
+    const std::size_t code = 0xA0 + i;
+    if (code == 0xFF) {
+      glyphs[96 + i] = Compose('y', kDiaeresis);
+      continue;
+    }
+    const Accented& a = kAccented[(code - 0xC0) % 32];
+    glyphs[96 + i] = Compose(code < 0xE0 ? a.base : static_cast<char>(a.base - 'A' + 'a'), a.accent);
+  }
   return glyphs;
 }
 
-constexpr std::array<Glyph, 96> kGlyphs = BuildAll();
+constexpr std::array<Glyph, 192> kGlyphs = BuildAll();
 
 }  // namespace
 
-const Glyph& GlyphOf(unsigned char c) { return c >= 0x20 && c < 0x7F ? kGlyphs[c - 0x20] : kGlyphs[95]; }
+const Glyph& GlyphOf(unsigned char c) {
+  if (c >= 0x20 && c < 0x7F) return kGlyphs[c - 0x20];
+  if (c >= 0xA0) return kGlyphs[96 + (c - 0xA0)];
+  return kGlyphs[95];
+}
 
 const Glyph& BlockGlyph() { return kGlyphs[95]; }
 

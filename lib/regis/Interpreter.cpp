@@ -83,9 +83,16 @@ void Commands(Context& cx) {
       else if (!Known(cx.command))
         cx.Skipped();
       BeginCommand(cx);
-    } else if (cx.command == 0 || c == ')' || c == ']') {
+    } else if (cx.command == 0) {
+      // Arguments without a command: skipped, each string, bracket or group
+      // whole.
       in.Advance();
-      if (c == '\'' || c == '"') SkipString(in, c);
+      if (c == '\'' || c == '"')
+        SkipString(in, c);
+      else if (c == '[')
+        Bracket(cx);
+      else if (c == '(')
+        SkipGroup(cx);
       cx.Skipped();
       continue;
     }

@@ -128,7 +128,7 @@ void TextOptions(Context& cx) {
           cx.Skipped();
         if (in.PeekPast() == '(') {
           in.Advance();
-          SkipGroup(in);
+          SkipGroup(cx);
           ++cx.stats.ignored;
         }
         break;
@@ -326,6 +326,9 @@ void LoadCommand(Context& cx) {
         l.cell = -1;
         cx.Skipped();
       }
+    } else if (c == '[') {
+      Bracket(cx);
+      cx.Skipped();
     } else if (c != ' ') {
       cx.Skipped();
     }

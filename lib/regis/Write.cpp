@@ -78,7 +78,7 @@ void ShadingOption(Context& cx, WriteControls& w) {
       } else {
         cx.Skipped();
       }
-      SkipGroup(in);
+      SkipGroup(cx);
     } else if (c == '\'' || c == '"') {
       in.Advance();
       const int ch = in.RawGet();
