@@ -31,7 +31,7 @@ void Polyline(Context& cx, const Points& points) {
     }
     previous = p;
     started = true;
-    if (cx.canvas.exhausted()) return;
+    if (cx.canvas.Exhausted()) return;
   }
   if (started && !cx.filling && (!drew || !(previous == first))) cx.canvas.Dot(previous, cx.Effective());
 }

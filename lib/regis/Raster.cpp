@@ -29,27 +29,17 @@ Rgb FromHls(int hue, int lightness, int saturation) {
   const double s = std::clamp(saturation, 0, 100) / 100.0;
   const double chroma = (1.0 - std::fabs(2.0 * l - 1.0)) * s;
   const double second = chroma * (1.0 - std::fabs(std::fmod(h, 2.0) - 1.0));
-  double r = 0, g = 0, b = 0;
-  switch (static_cast<int>(h)) {
-    case 0:
-      r = chroma, g = second;
-      break;
-    case 1:
-      r = second, g = chroma;
-      break;
-    case 2:
-      g = chroma, b = second;
-      break;
-    case 3:
-      g = second, b = chroma;
-      break;
-    case 4:
-      r = second, b = chroma;
-      break;
-    default:
-      r = chroma, b = second;
-      break;
-  }
+  // The hue's sextant orders the channels: the largest is the chroma, the
+  // next the second, the third nothing.
+  struct Channels {
+    double r, g, b;
+  };
+  const Channels sextants[6] = {{chroma, second, 0}, {second, chroma, 0}, {0, chroma, second},
+                                {0, second, chroma}, {second, 0, chroma}, {chroma, 0, second}};
+  const Channels& c = sextants[std::clamp(static_cast<int>(h), 0, 5)];
+  const double r = c.r;
+  const double g = c.g;
+  const double b = c.b;
   const double m = l - chroma / 2.0;
   return {Channel(r + m), Channel(g + m), Channel(b + m)};
 }
@@ -242,7 +232,10 @@ void Canvas::FillPolygon(std::span<const Point> vertices, const WriteControls& w
     return w.shadeChar ? (GlyphOf(w.shadeChar)[y % 8] >> (7 - x % 8)) & 1 : true;
   };
   int top = v[0].y, bottom = v[0].y;
-  for (const Point& p : v) top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+  for (const Point& p : v) {
+    top = std::min(top, p.y);
+    bottom = std::max(bottom, p.y);
+  }
   top = std::max(top, 0);
   bottom = std::min(bottom, kHeight - 1);
   std::vector<double> crossings;

@@ -103,7 +103,7 @@ class Canvas {
   void Scroll(int dx, int dy);
 
   // The budget is spent: nothing more is drawn until the next erase.
-  bool exhausted() const { return exhausted_; }
+  bool Exhausted() const { return exhausted_; }
   // Some drawing was refused for want of budget.
   bool Refused() const { return refused_; }
 

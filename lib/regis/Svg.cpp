@@ -32,7 +32,10 @@ std::string EncodeSvg(const Picture& picture) {
   std::uint32_t background = 0;
   std::size_t most = 0;
   for (const auto& [colour, n] : counts)
-    if (n > most) background = colour, most = n;
+    if (n > most) {
+      background = colour;
+      most = n;
+    }
 
   std::vector<Rect> rects;
   // The runs of the row above, by (x, width, colour), with their rectangle.
