@@ -59,7 +59,9 @@ bool Reader::Ready() {
 }
 
 void Reader::Compact() {
-  if (pos_ == 0) return;
+  // What has been read goes once it is most of what is kept, so that a
+  // stream fed in one large piece is not moved once for each unit.
+  if (pos_ == 0 || (pos_ < pending_.size() && pos_ < (std::size_t{1} << 16)) || 2 * pos_ < pending_.size()) return;
   pending_.erase(0, pos_);
   scan_.pos -= pos_;
   scan_.ready -= pos_;
