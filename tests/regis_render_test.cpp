@@ -681,20 +681,25 @@ TEST(RegisRender, WorkLimitsBoundEachPictureAndEachByte) {
   EXPECT_TRUE(stats.workExhausted);
   EXPECT_FALSE(Lit(macro, 700, 100));
 
-  // With the usual budgets: 3,000 frames of erase and redraw, and 200,000
-  // calls of a macrograph of 96 bytes (more than expansionLimit in all).
+  // A long animation: 200 frames of erase and redraw, where an erase used to
+  // be charged the whole screen against one budget for the whole stream
+  // (which 200 erases would overrun here), and 2,000 calls of a macrograph of
+  // 96 bytes, three times expansionLimit in all.
+  R::Options budget;
+  budget.workLimit = std::size_t{1} << 22;
+  budget.expansionLimit = std::size_t{1} << 16;
   std::string animation = "@:AP[0,0]V[799,479]C[+100]@;";
-  for (int frame = 0; frame < 3000; ++frame) animation += "S(E)@A";
+  for (int frame = 0; frame < 200; ++frame) animation += "S(E)@A";
   animation += "P[400,100]V[]";
-  const R::Picture last = Draw(animation, &stats);
+  const R::Picture last = Draw(animation, &stats, budget);
   EXPECT_FALSE(stats.workExhausted);
   EXPECT_TRUE(Lit(last, 400, 100));
   std::string calls = "@:A";
   for (int k = 0; k < 16; ++k) calls += "P[1,1]";
   calls += "@;@:BP[10,10]V[]@;";
-  for (int k = 0; k < 200000; ++k) calls += "@A";
+  for (int k = 0; k < 2000; ++k) calls += "@A";
   calls += "@B";
-  EXPECT_TRUE(Lit(Draw(calls, &stats), 10, 10));
+  EXPECT_TRUE(Lit(Draw(calls, &stats, budget), 10, 10));
   EXPECT_EQ(stats.macroRefused, 0u);
 }
 
