@@ -360,6 +360,49 @@ TEST(EscapeDecision, FlushDecidesBeforeLaterBytes) {
   EXPECT_EQ(second.events, (std::vector<std::string>{"Char b"}));
 }
 
+// A sequence fed a byte at a time is an event as soon as its last byte has
+// come, with no flush: the decoder keeps what it has read of the sequence
+// and must still see it end.
+TEST(EscapeDecision, SequenceEndsAtItsLastByteFedAlone) {
+  const std::string longParams = "CSI " + [] {
+    std::string p;
+    for (int i = 0; i < 40; ++i) p += (i ? " ; " : "") + std::to_string(i % 10);
+    return p;
+  }() + " m";
+  const struct {
+    std::string bytes;
+    const char* event;
+    Input::Strings strings;
+  } cases[] = {
+      {"CSI 1 ; 5 A", "Up Ctrl", 0},
+      {"ESC CSI 1 ; 5 A", "Up Alt Ctrl", 0},
+      {"CSI < 3 5 ; 1 2 ; 7 M", "Mouse None motion 12,7", 0},
+      {"CSI 1 5 ; 2 ~", "F5 Shift", 0},
+      {longParams, nullptr, 0},
+      {"ESC ] 1 1 ; r g b : 0 / 0 / 0 BEL", "String ] 11;rgb:0/0/0", Input::kOsc},
+      {"ESC P > | x ESC \\", "String P >|x", Input::kDcs},
+      {"ESC ESC P > | x ESC \\", "String P >|x", Input::kDcs},
+  };
+  for (const auto& c : cases) {
+    const std::string input = Bytes(c.bytes);
+    Input::Decoder d;
+    d.SetStringsAwaited(c.strings);
+    Input::Event e;
+    std::vector<std::string> got;
+    for (std::size_t i = 0; i < input.size(); ++i) {
+      d.Feed(std::string_view(input).substr(i, 1));
+      while (d.Next(e)) got.push_back(Describe(e));
+      if (i + 1 < input.size() && !got.empty() && got.back() != "Escape")
+        ADD_FAILURE() << c.bytes << ": early " << got.back();
+    }
+    ASSERT_FALSE(got.empty()) << c.bytes << ": no event without a flush";
+    if (c.event != nullptr) {
+      EXPECT_EQ(got.back(), c.event) << c.bytes;
+    }
+    EXPECT_FALSE(d.Pending()) << c.bytes;
+  }
+}
+
 // Paste state lasts across feeds, and a flush inside a paste gives text.
 TEST(Paste, SpansFeeds) {
   Input::Decoder d;

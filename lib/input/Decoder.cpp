@@ -342,6 +342,52 @@ const forms::StKey* StForm(std::uint32_t number, unsigned char final) noexcept {
   return nullptr;
 }
 
+// How far kept bytes are known to go on: the start of a control sequence
+// whose next bytes, while they are parameter bytes (0x30 to 0x3F), cannot end
+// it, or of an awaited string whose text bytes cannot. NextGeneral decodes
+// the kept bytes again only when a byte comes that could end them, so each
+// byte of a long sequence fed a byte at a time is looked at once.
+enum Reach : std::uint8_t { kReachNone, kReachParameters, kReachText7, kReachText8 };
+
+bool GoesOn(unsigned reach, unsigned char c) noexcept {
+  switch (reach) {
+    case kReachParameters:
+      return c >= 0x30 && c <= 0x3f;
+    case kReachText7:
+      return c >= 0x20;
+    case kReachText8:
+      return c >= 0x20 && c != 0x9c;
+    default:
+      return false;
+  }
+}
+
+// The reach of the kept bytes p[0, n), which Decode found unfinished.
+unsigned ReachOf(const unsigned char* p, std::size_t n, Strings awaited) noexcept {
+  const std::size_t i = n >= 2 && p[0] == kEsc && p[1] == kEsc ? 1 : 0;  // an Alt prefix
+  unsigned reach;
+  std::size_t from = i + 2;
+  if (p[i] == kEsc) {
+    if (n < from) return kReachNone;
+    const unsigned char c = p[i + 1];
+    if (c == '[') {
+      reach = kReachParameters;
+    } else if (c < 0x80 && (forms::kStringByFinal[c] & awaited) != 0) {
+      reach = kReachText7;
+    } else {
+      return kReachNone;
+    }
+  } else if (i == 0 && p[0] >= 0x80 && p[0] < 0xa0 && (forms::kStringByC1[p[0] - 0x80] & awaited) != 0) {
+    reach = kReachText8;
+    from = 1;
+  } else {
+    return kReachNone;
+  }
+  for (std::size_t k = from; k < n; ++k)
+    if (!GoesOn(reach, p[k])) return kReachNone;
+  return reach;
+}
+
 // The reply's numbers into the event; false when there are too many or any
 // sub-parameters.
 bool CopyParams(const Params& params, Event& e) noexcept {
@@ -719,6 +765,7 @@ void Decoder::Reset() noexcept {
   pendingStart_ = pendingEnd_ = copied_ = 0;
   mode_ = next_ = Mode::Normal;
   flush_ = false;
+  reach_ = kReachNone;
 }
 
 bool Decoder::Next(Event& e) noexcept {
@@ -758,11 +805,13 @@ bool Decoder::Next(Event& e) noexcept {
   }();
   for (;;) {
     if (pendingEnd_ > pendingStart_) {
+      if (TakeGoingOn()) return false;
       const std::size_t kept = pendingEnd_ - pendingStart_;
       const std::size_t used = Decode(pending_ + pendingStart_, kept, flush_, e);
       if (used != 0) {
         e.bytes = {reinterpret_cast<const char*>(pending_ + pendingStart_), used};
         pendingStart_ += used;
+        reach_ = kReachNone;
         mode_ = next_;
         // Once the bytes left are copies of bytes fed (taken in behind the
         // start of a sequence that they finished), they are read where they
@@ -778,12 +827,18 @@ bool Decoder::Next(Event& e) noexcept {
         return true;
       }
       // Not yet an event: the next bytes fed go behind the kept ones.
+      if (mode_ == Mode::Normal) {
+        reach_ = static_cast<std::uint8_t>(ReachOf(pending_ + pendingStart_, kept, stringsAwaited_));
+        reachStrings_ = stringsAwaited_;
+      }
       if (inLength_ == 0) return false;
       if (pendingStart_ != 0) {
         std::memmove(pending_, pending_ + pendingStart_, kept);
         pendingStart_ = 0;
         pendingEnd_ = kept;
       }
+      if (TakeGoingOn()) return false;
+      reach_ = kReachNone;  // the bytes taken in may end what the kept ones start
       const std::size_t take = std::min(inLength_, kMaxSequence - pendingEnd_);
       std::memcpy(pending_ + pendingEnd_, in_, take);
       pendingEnd_ += take;
@@ -806,8 +861,28 @@ bool Decoder::Next(Event& e) noexcept {
     pendingEnd_ = inLength_;
     in_ += inLength_;
     inLength_ = 0;
+    reach_ = static_cast<std::uint8_t>(mode_ == Mode::Normal ? ReachOf(pending_, pendingEnd_, stringsAwaited_)
+                                                             : unsigned{kReachNone});
+    reachStrings_ = stringsAwaited_;
     return false;
   }
+}
+
+// Takes all the bytes fed behind the kept ones when none of them can end
+// what the kept bytes start (their reach) and they stay within the bound:
+// then no decoding is needed yet.
+bool Decoder::TakeGoingOn() noexcept {
+  if (reach_ == kReachNone || inLength_ == 0 || flush_ || reachStrings_ != stringsAwaited_ ||
+      pendingEnd_ + inLength_ >= kMaxSequence)
+    return false;
+  for (std::size_t i = 0; i < inLength_; ++i)
+    if (!GoesOn(reach_, in_[i])) return false;
+  std::memcpy(pending_ + pendingEnd_, in_, inLength_);
+  pendingEnd_ += inLength_;
+  copied_ += inLength_;
+  in_ += inLength_;
+  inLength_ = 0;
+  return true;
 }
 
 [[gnu::always_inline]] inline std::size_t Decoder::Decode(const unsigned char* p, std::size_t n, bool final,

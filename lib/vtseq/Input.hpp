@@ -426,6 +426,7 @@ class VTSEQ_EXPORT Decoder {
   /// lie: near the end of the bytes fed, and in every other case.
   bool NextNearEnd(Event& e) noexcept;
   bool NextGeneral(Event& e) noexcept;
+  bool TakeGoingOn() noexcept;
   std::size_t Decode(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept;
   std::size_t DecodeNormal(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept;
   std::size_t Escape(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept;
@@ -452,8 +453,10 @@ class VTSEQ_EXPORT Decoder {
   Strings stringsAwaited_ = 0;
   Meta8 meta8_ = Meta8::kOff;
   Profile profile_ = Profile::kXterm;
-  char string_ = 0;       ///< in a string: its kind ('P', ']' ...)
-  bool string8_ = false;  ///< and its introducer was the 8-bit one (0x9C ends it)
+  char string_ = 0;           ///< in a string: its kind ('P', ']' ...)
+  bool string8_ = false;      ///< and its introducer was the 8-bit one (0x9C ends it)
+  std::uint8_t reach_ = 0;    ///< what bytes the kept ones go on with (see NextGeneral)
+  Strings reachStrings_ = 0;  ///< the strings awaited when reach_ was found
   unsigned char pending_[kMaxSequence];
 };
 
