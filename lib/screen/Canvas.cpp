@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "Cells.hpp"
 
@@ -76,18 +77,22 @@ void Canvas::Allocate(std::uint32_t rows, std::uint32_t cols) {
   back_.assign(cells, blank);
   front_.assign(cells, blank);
   dirty_.assign(rows_, 1);
-  hashes_.assign(std::size_t{rows_} * 2, 0);
+  hashes_.assign(rows_, 0);
+  frontHashes_.assign(rows_, 0);
+  frontHashKnown_.assign(rows_, 0);
+  backHashed_ = false;
   // Every cluster a cell of either grid holds, and one more: a collection
-  // then always frees a slot for the cluster being drawn.
-  const std::size_t slots = 2 * cells + 2;
-  slots_.assign(slots, Slot{});
-  freeSlots_.resize(slots);
-  for (std::size_t i = 0; i < slots; ++i) freeSlots_[i] = static_cast<std::uint32_t>(slots - 1 - i);
-  freeCount_ = slots;
+  // then always frees a slot for the cluster being drawn. The slots are left
+  // as they come (a slot is in use only once Intern filled it).
+  slotCount_ = 2 * cells + 2;
+  slots_.reset(new Slot[slotCount_]);
+  marks_.reset(new std::uint8_t[slotCount_]);
+  freeSlots_.reset(new std::uint32_t[slotCount_]);
+  for (std::size_t i = 0; i < slotCount_; ++i) freeSlots_[i] = static_cast<std::uint32_t>(slotCount_ - 1 - i);
+  freeCount_ = slotCount_;
   std::size_t tableSize = 16;
-  while (tableSize < 2 * slots) tableSize *= 2;
+  while (tableSize < 2 * slotCount_) tableSize *= 2;
   table_.assign(tableSize, 0);
-  marks_.assign(slots, 0);
   trusted_ = false;
 }
 
@@ -115,7 +120,7 @@ std::uint32_t Canvas::Intern(const char* bytes, std::size_t length) noexcept {
 // Frees the clusters that no cell of either grid holds, and builds the
 // table again from those that are left.
 void Canvas::Collect() noexcept {
-  std::fill(marks_.begin(), marks_.end(), 0);
+  std::fill(marks_.get(), marks_.get() + slotCount_, 0);
   for (const std::vector<Cell>* grid : {&back_, &front_}) {
     for (const Cell& c : *grid) {
       if (c.glyph != kUnknown && c.glyph != kContinuation && (c.glyph & kCluster)) marks_[c.glyph & kValue] = 1;
@@ -124,7 +129,7 @@ void Canvas::Collect() noexcept {
   std::fill(table_.begin(), table_.end(), 0);
   const std::size_t mask = table_.size() - 1;
   freeCount_ = 0;
-  for (std::size_t slot = 0; slot < slots_.size(); ++slot) {
+  for (std::size_t slot = 0; slot < slotCount_; ++slot) {
     Slot& s = slots_[slot];
     if (!marks_[slot]) {
       s.length = 0;
@@ -230,6 +235,37 @@ std::int32_t Canvas::Put(std::int32_t row, std::int32_t col, std::string_view te
   std::size_t at = 0;
   std::int32_t c = col;
   while (at < text.size() && c <= last) {
+    if (c >= 1) {
+      // Printable ASCII not followed by a mark: a cell a byte, with only the
+      // wide characters cut at the run's two ends to mend.
+      std::size_t end = at;
+      const auto room = static_cast<std::size_t>(last - c + 1);
+      while (end < text.size() && end - at < room && static_cast<unsigned char>(text[end]) - 0x20u < 0x5fu) ++end;
+      if (end < text.size() && end > at && static_cast<unsigned char>(text[end]) >= 0x80) --end;
+      if (end > at) {
+        const auto first = static_cast<std::uint32_t>(c);
+        const auto n = static_cast<std::uint32_t>(end - at);
+        Cell* line = &back_[std::size_t{r - 1} * cols_];
+        if (line[first - 1].glyph == kContinuation && first > 1) {
+          line[first - 2] = Cell{kBlank, 0, line[first - 2].link, 0, line[first - 2].bg};
+        }
+        const std::uint32_t lastCol = first + n - 1;
+        if ((line[lastCol - 1].glyph & kWide) && line[lastCol - 1].glyph != kContinuation && lastCol < cols_) {
+          line[lastCol] = Cell{kBlank, 0, line[lastCol].link, 0, line[lastCol].bg};
+        }
+        const Cell glyph = Make('x', style), blank = Make(kBlank, style);
+        for (std::uint32_t i = 0; i < n; ++i) {
+          const auto ch = static_cast<std::uint32_t>(static_cast<unsigned char>(text[at + i]));
+          Cell& cell = line[first - 1 + i];
+          cell = ch == kBlank ? blank : glyph;
+          cell.glyph = ch;
+        }
+        dirty_[r - 1] = 1;
+        at = end;
+        c += static_cast<std::int32_t>(n);
+        continue;
+      }
+    }
     unsigned w = 0;
     const std::uint32_t glyph = Cluster(text, at, w);
     if (w == 0) continue;
@@ -367,8 +403,8 @@ void Canvas::Resize(std::uint32_t rows, std::uint32_t cols) {
     Invalidate();
     return;
   }
-  const std::vector<Cell> old = back_;
-  const std::vector<Slot> oldSlots = slots_;
+  const std::vector<Cell> old = std::move(back_);
+  const std::unique_ptr<Slot[]> oldSlots = std::move(slots_);
   const std::uint32_t oldRows = rows_, oldCols = cols_;
   Allocate(rows, cols);
   for (std::uint32_t r = 1; r <= std::min(rows, oldRows); ++r) {

@@ -25,8 +25,10 @@ using namespace cells;
 namespace {
 
 constexpr unsigned Digits(std::uint32_t n) noexcept {
-  unsigned d = 1;
-  while (n >= 10) n /= 10, ++d;
+  if (n < 10) return 1;
+  if (n < 100) return 2;
+  unsigned d = 3;
+  for (n /= 1000; n != 0; n /= 10) ++d;
   return d;
 }
 
@@ -144,17 +146,28 @@ Params FromReset(const Cell& to) noexcept {
 
 bool SameRendition(const Cell& a, const Cell& b) noexcept { return a.attrs == b.attrs && a.fg == b.fg && a.bg == b.bg; }
 
+// Whether cell shows as it should when written in the rendition of pen: the
+// same rendition, or a plain blank of the pen's background with nothing of
+// the pen that shows on a blank.
+bool Fits(const Cell& cell, const Cell& pen) noexcept {
+  if (IsPlainBlank(cell)) return cell.bg == pen.bg && (pen.attrs & kShownOnBlank) == 0;
+  return SameRendition(cell, pen);
+}
+
+constexpr std::uint64_t Rotate(std::uint64_t v, int by) noexcept { return v << by | v >> (64 - by); }
+
+// A hash of a row's cells, in two lanes so that the multiplications do not
+// wait for each other.
 std::uint64_t HashRow(const Cell* row, std::uint32_t cols) noexcept {
-  std::uint64_t h = 0x9e3779b97f4a7c15ull;
+  std::uint64_t h1 = 0x9e3779b97f4a7c15ull, h2 = 0x6a09e667f3bcc909ull;
   for (std::uint32_t c = 0; c < cols; ++c) {
     std::uint64_t a, b;
     std::memcpy(&a, &row[c], 8);
     std::memcpy(&b, reinterpret_cast<const char*>(&row[c]) + 8, 8);
-    h = (h ^ a) * 0xff51afd7ed558ccdull;
-    h = (h ^ b) * 0xc4ceb9fe1a85ec53ull;
-    h ^= h >> 29;
+    h1 = Rotate(h1, 5) ^ (a * 0xff51afd7ed558ccdull);
+    h2 = Rotate(h2, 7) ^ (b * 0xc4ceb9fe1a85ec53ull);
   }
-  return h;
+  return (h1 ^ Rotate(h2, 31)) * 0x9fb21c651e98df25ull;
 }
 
 }  // namespace
@@ -217,16 +230,20 @@ void Canvas::EmitGlyph(std::uint32_t glyph) noexcept {
 
 void Canvas::SetPen(const Cell& style) noexcept {
   if (pen_.known && SameRendition(pen_.style, style)) return;
-  const Params reset = FromReset(style);
   if (pen_.known) {
     const Params change = Changes(pen_.style, style);
-    if (change.Cost() <= reset.Cost()) {
+    // A reset can be shorter only where something goes: an attribute, or a
+    // colour back to the default.
+    const bool goes = (pen_.style.attrs & ~style.attrs) != 0 || (style.fg == 0 && pen_.style.fg != 0) ||
+                      (style.bg == 0 && pen_.style.bg != 0);
+    const Params reset = goes ? FromReset(style) : Params{};
+    if (!goes || change.Cost() <= reset.Cost()) {
       change.Write();
     } else {
       reset.Write();
     }
   } else {
-    reset.Write();
+    FromReset(style).Write();
   }
   pen_.style.attrs = style.attrs;
   pen_.style.fg = style.fg;
@@ -274,7 +291,7 @@ unsigned Canvas::RewriteCost(std::uint32_t row, std::uint32_t from, std::uint32_
     if (!(cell == b[c - 1]) || cell.glyph == kUnknown || (cell.glyph & kUncertain) || cell.glyph == kContinuation) {
       return kNo;
     }
-    if (!SameRendition(cell, pen_.style) || (options_.hyperlinks && cell.link != linkOn_)) return kNo;
+    if (!Fits(cell, pen_.style) || (options_.hyperlinks && cell.link != linkOn_)) return kNo;
     if (cell.glyph & kWide) {
       if (c + 1 >= to) return kNo;
       ++c;
@@ -480,6 +497,7 @@ void Canvas::FullClear() noexcept {
   Ansi::EraseScreen();
   std::fill(front_.begin(), front_.end(), Cell{kBlank, 0, 0, 0, bg});
   std::fill(dirty_.begin(), dirty_.end(), 1);
+  std::fill(frontHashKnown_.begin(), frontHashKnown_.end(), 0);
   trusted_ = true;
 }
 
@@ -497,7 +515,7 @@ void Canvas::ShiftRows(std::uint32_t at, std::int32_t by) noexcept {
     std::memmove(f + (at - 1 + n) * width, f + (at - 1) * width, (rows_ - (at - 1) - n) * width * sizeof(Cell));
     std::fill(f + (at - 1) * width, f + (at - 1 + n) * width, blank);
   }
-  for (std::uint32_t r = at; r <= rows_; ++r) dirty_[r - 1] = 1;
+  for (std::uint32_t r = at; r <= rows_; ++r) dirty_[r - 1] = 1, frontHashKnown_[r - 1] = 0;
 }
 
 // Lines that moved: finds the shift most changed rows would be in their
@@ -508,12 +526,19 @@ void Canvas::MoveLines() noexcept {
   std::uint32_t dirtyRows = 0;
   for (const std::uint8_t d : dirty_) dirtyRows += d;
   if (dirtyRows < 2) return;
+  // The front rows' hashes are kept from the frames before (a row the
+  // last Present drew shows what its back row held); a row not drawn since
+  // shows what it holds, so its back hash is its front hash.
   std::uint64_t* hb = hashes_.data();
-  std::uint64_t* hf = hashes_.data() + rows_;
+  std::uint64_t* hf = frontHashes_.data();
   for (std::uint32_t r = 0; r < rows_; ++r) {
-    hb[r] = HashRow(&back_[std::size_t{r} * cols_], cols_);
-    hf[r] = HashRow(&front_[std::size_t{r} * cols_], cols_);
+    if (!frontHashKnown_[r]) {
+      hf[r] = HashRow(&front_[std::size_t{r} * cols_], cols_);
+      frontHashKnown_[r] = 1;
+    }
+    hb[r] = dirty_[r] ? HashRow(&back_[std::size_t{r} * cols_], cols_) : hf[r];
   }
+  backHashed_ = true;
   // The shift d (back row i shows front row i + d) that the most changed
   // rows agree on, looked for near each row.
   constexpr std::int32_t kReach = 8;
@@ -640,7 +665,11 @@ void Canvas::DiffRow(std::uint32_t row) noexcept {
       // Written as blanks, one cell at a time below.
     }
     MoveTo(row, c);
-    SetPen(cell);
+    if (IsPlainBlank(cell)) {
+      SetBlankPen(cell.bg);
+    } else {
+      SetPen(cell);
+    }
     SetLink(cell.link);
     const unsigned w = WidthOf(cell.glyph);
     std::uint32_t next = c + w;
@@ -680,8 +709,33 @@ void Canvas::DiffRow(std::uint32_t row) noexcept {
           next += k;
         }
       }
-      cursor_.col = next > cols_ ? 0 : next;           // past the last column: waiting to wrap
-      wrapFromFirst_ = next > cols_ && next - w == 1;  // (after REP the last character starts past 1)
+      // The changed cells that follow in the same rendition, one write:
+      // narrow characters of one code point, single blanks between them (a
+      // run of blanks goes back to the loop, which may erase it), up to one
+      // that the loop may repeat with REP.
+      char text[256];
+      std::size_t n = 0;
+      while (next <= cols_ && n <= sizeof text - 4) {
+        const Cell& nc = b[next - 1];
+        if (nc == f[next - 1] || (nc.glyph & (kCluster | kUncertain | kWide | kContinuation))) break;
+        if (!Fits(nc, pen_.style) || (options_.hyperlinks && nc.link != linkOn_)) break;
+        if (IsPlainBlank(nc) && next < cols_ && IsPlainBlank(b[next])) break;
+        if (options_.repeat && next < cols_ && b[next] == nc) break;
+        const std::uint32_t cp = nc.glyph;
+        if (cp < 0x80) {
+          text[n++] = static_cast<char>(cp);
+        } else {
+          n += static_cast<std::size_t>(
+              utf8proc_encode_char(static_cast<utf8proc_int32_t>(cp), reinterpret_cast<utf8proc_uint8_t*>(text + n)));
+        }
+        f[next - 1] = nc;
+        Orphan(f, next);
+        ++next;
+      }
+      if (n != 0) console::WriteString(std::string_view(text, n));
+      cursor_.col = next > cols_ ? 0 : next;  // past the last column: waiting to wrap
+      // (after REP or a run, the last character starts past column 1)
+      wrapFromFirst_ = next > cols_ && next - w == 1 && n == 0;
     }
     c = next;
   }
@@ -703,7 +757,11 @@ void Canvas::Present() noexcept {
     if (!dirty_[r - 1]) continue;
     DiffRow(r);
     dirty_[r - 1] = 0;
+    // The row shows its back row now.
+    if (backHashed_) frontHashes_[r - 1] = hashes_[r - 1];
+    frontHashKnown_[r - 1] = backHashed_;
   }
+  backHashed_ = false;
   SetLink(0);
   if (wantCursor_) {
     MoveTo(std::min(wantRow_, rows_), std::min(wantCol_, cols_));

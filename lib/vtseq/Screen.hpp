@@ -46,6 +46,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -294,10 +295,13 @@ class VTSEQ_EXPORT Canvas {
 
   Options options_;
   std::uint32_t rows_ = 0, cols_ = 0;
-  std::vector<Cell> back_;             // what the program drew
-  std::vector<Cell> front_;            // what the terminal shows
-  std::vector<std::uint8_t> dirty_;    // rows drawn since the last Present
-  std::vector<std::uint64_t> hashes_;  // scratch of MoveLines: back rows, then front rows
+  std::vector<Cell> back_;                  // what the program drew
+  std::vector<Cell> front_;                 // what the terminal shows
+  std::vector<std::uint8_t> dirty_;         // rows drawn since the last Present
+  std::vector<std::uint64_t> hashes_;       // the back rows' hashes, while backHashed_
+  std::vector<std::uint64_t> frontHashes_;  // the front rows' hashes where frontHashKnown_
+  std::vector<std::uint8_t> frontHashKnown_;
+  bool backHashed_ = false;
 
   // Clusters of more than one code point, interned so that equal clusters
   // have equal numbers: fixed slots of UTF-8 and an open hash table.
@@ -306,11 +310,12 @@ class VTSEQ_EXPORT Canvas {
     std::uint8_t length;  // 0: free
     char bytes[kClusterBytes];
   };
-  std::vector<Slot> slots_;
-  std::vector<std::uint32_t> table_;      // slot + 1, 0 empty
-  std::vector<std::uint32_t> freeSlots_;  // a stack of the free slots
+  std::unique_ptr<Slot[]> slots_;
+  std::size_t slotCount_ = 0;
+  std::vector<std::uint32_t> table_;            // slot + 1, 0 empty
+  std::unique_ptr<std::uint32_t[]> freeSlots_;  // a stack of the free slots
   std::size_t freeCount_ = 0;
-  std::vector<std::uint8_t> marks_;  // scratch of Collect
+  std::unique_ptr<std::uint8_t[]> marks_;  // scratch of Collect
 
   std::vector<std::string> links_;
 
