@@ -154,9 +154,9 @@ struct Picture {
 struct Stats {
   std::size_t commands = 0;      ///< command letters read (macrograph bodies included)
   std::size_t skipped = 0;       ///< unknown commands, options and arguments skipped
-  std::size_t ignored = 0;       ///< known options without effect on the picture (reports, cursor, load, ...)
+  std::size_t ignored = 0;       ///< known options without effect on the picture (reports, cursor, line width, ...)
   std::size_t macroRefused = 0;  ///< invocations refused: self-call, 16 levels, expansion limit
-  bool workExhausted = false;    ///< drawing stopped at Options::workLimit
+  bool workExhausted = false;    ///< some drawing was left out for want of budget (Options::workLimit)
 };
 
 /// How the interpreter draws.
