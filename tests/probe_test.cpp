@@ -299,6 +299,32 @@ TEST_F(ProbeOnPipe, EndOfInputEndsIt) {
   EXPECT_FALSE(f.complete);
 }
 
+// Answers cut short or with bytes changed (a fixed seed): the probe takes
+// what it can read and never reads past what it was given (the sanitizer
+// build watches), and a cut answer costs no more than the time-out.
+TEST_F(ProbeOnPipe, DamagedAnswersAreReadSafely) {
+  std::uint32_t seed = 12345;
+  const auto next = [&] { return seed = seed * 1103515245u + 12345u; };
+  for (const char* terminal : {"xterm", "kitty", "urxvt", "st"}) {
+    const std::string answers = Recorded(terminal);
+    for (int round = 0; round < 40; ++round) {
+      std::string bytes = answers.substr(0, next() % (answers.size() + 1));
+      for (int flips = static_cast<int>(next() % 4); flips > 0 && !bytes.empty(); --flips) {
+        bytes[next() % bytes.size()] = static_cast<char>(next() >> 8);
+      }
+      TearDown();
+      SetUp();
+      Send(bytes);
+      Input::Reader reader;
+      Input::TerminalFacts f;
+      const QueryStatus status = reader.Probe(f, 0);
+      EXPECT_TRUE(status == QueryStatus::kAnswered || status == QueryStatus::kTimeout) << terminal << " " << round;
+      EXPECT_LE(f.version.value.length, Input::AnswerText::kCapacity);
+      Drain(reader);
+    }
+  }
+}
+
 // vtseq-probe on a pty with libvterm answering: the report of what it said.
 TEST(ProbeTool, ReportsWhatLibvtermAnswered) {
   Emulator emulator(40, 100);
