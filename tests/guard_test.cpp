@@ -384,6 +384,23 @@ TEST(Guards, HandlersThatEndTheProgramPutTheTerminalBack) {
          return 0;
        },
        SIGINT, SIGINT, SIGINT},
+      // A handler of the program's installed after switching, which replaces
+      // the console's: it puts the terminal back itself before it ends.
+      {"the program's handler installed after switching",
+       [] {
+         Held held;
+         struct sigaction own {};
+         own.sa_handler = [](int sig) {
+           console::PutBackFromSignal();
+           ::signal(sig, SIG_DFL);
+           ::raise(sig);
+         };
+         ::sigaction(SIGHUP, &own, nullptr);
+         SwitchEverything();
+         ReadKeys();
+         return 0;
+       },
+       SIGHUP, 0, SIGHUP},
   };
   for (const Case& c : cases) {
 #if defined(__SANITIZE_ADDRESS__)

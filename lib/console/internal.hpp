@@ -75,6 +75,10 @@ extern bool installed[kSignalCount];
 // The handler of every signal above.
 void OnEndingSignal(int sig, siginfo_t* info, void* context) noexcept;
 
+// What it does on the way out: everything this process switched put back,
+// once (entered again, the saved attributes only), input not read dropped.
+void PutBackForTheEnd() noexcept;
+
 // The size and continue watchers (facts.cpp): the counts, the pipe whose
 // read end wakes the reader, the dispositions they replaced, and their
 // handlers.

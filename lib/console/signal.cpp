@@ -108,6 +108,8 @@ bool PutBack(int self, bool bytes = true) noexcept {
 // program's, and writes nothing, instead of faulting again and again.
 volatile std::sig_atomic_t puttingBack = 0;
 
+}  // namespace
+
 // The terminal back before the program ends, and the input not read (such
 // as the rest of a reply) dropped.
 void PutBackForTheEnd() noexcept {
@@ -119,6 +121,8 @@ void PutBackForTheEnd() noexcept {
   puttingBack = 1;
   if (PutBack(self)) ::tcflush(inputFd, TCIFLUSH);
 }
+
+namespace {
 
 // After a stop: everything switched on again, the first switched first.
 void SwitchAgain(int self) noexcept {
@@ -260,8 +264,14 @@ void OnContinue(int sig, siginfo_t* info, void* context) noexcept {
 
 namespace vtseq::console {
 
-// Public, for a program's own handlers: all of data, waiting (poll) while a
-// non-blocking descriptor is full.
+// Public, for a program's own handlers.
+void PutBackFromSignal() noexcept {
+  const int savedErrno = errno;
+  detail::PutBackForTheEnd();
+  errno = savedErrno;
+}
+
+// All of data, waiting (poll) while a non-blocking descriptor is full.
 int SendNow(const char* data, std::size_t size) noexcept {
   if (size == 0) return 0;
   const detail::Target t = detail::targets[detail::activeTarget];

@@ -29,7 +29,8 @@
 // the process that switched restores: a child made by fork() leaves its
 // parent's terminal alone. Not on SIGKILL, SIGSTOP, _exit(), quick_exit() or
 // exec, which run no handler of the library's, nor after a handler the
-// program installs while switched (it replaces the library's).
+// program installs while switched (it replaces the library's; such a handler
+// puts the terminal back with PutBackFromSignal, below).
 #pragma once
 
 #include <vtseq/config.hpp>
@@ -170,7 +171,18 @@ VTSEQ_EXPORT void RestoreTerminal() noexcept;
 /// place before (by default the one that reports the exception and aborts).
 VTSEQ_EXPORT void RestoreOnTerminate() noexcept;
 
-/// While undo is set, a signal that ends the program (see above) writes what
+/// For a signal handler of the program's own that ends the program, where the
+// console's handler does not run (one installed after switching replaces
+// it): puts back everything this process switched, as the console's
+// handlers do, the last switched first. The modes' bytes are written past
+// the buffer (what the terminal takes at once, output held by Ctrl-S
+// started again first), the saved attributes applied and the input not yet
+// read dropped. Async-signal-safe; meant as the handler's last step before
+// the program ends (raise with the default action, _exit), since what was
+// switched stays recorded as switched.
+VTSEQ_EXPORT void PutBackFromSignal() noexcept;
+
+// While undo is set, a signal that ends the program (see above) writes what
 /// undo writes, so that a program stopped at a pause can put back the terminal
 /// modes it had changed (a scrolling region, a hidden cursor); the output not
 /// yet sent is dropped. Ctrl-Z writes it too before the program stops. undo is
