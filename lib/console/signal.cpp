@@ -8,6 +8,7 @@
 //   write         the bytes kept in the registry's entries
 //   fcntl         to make the output non-blocking for the moment, and back
 //   tcflow        to restart output held by Ctrl-S before writing
+//   tcgetpgrp, getpgrp   to do that only in the terminal's foreground job
 //   tcgetattr     the attributes in force at Ctrl-Z, to set them again after
 //   tcsetattr     the attributes a raw-mode switch saved
 //   tcflush       to drop input not read (the rest of a reply)
@@ -75,10 +76,12 @@ void WriteFromSignal(const char* data, std::size_t size) noexcept {
 // byte; the program is on its way out, or to the shell, so the output is
 // started again first. Linux starts with TCOON only output that TCOOFF
 // stopped, so it is stopped that way first (a moment, if it was not held).
-// Nothing happens when the output is no terminal.
+// Only the terminal's foreground job does this: a job in the background
+// leaves the flow of the one in front alone. Nothing happens when the
+// output is no terminal.
 void RestartOutput() noexcept {
   const Target t = targets[activeTarget];
-  if (t.sink != nullptr || t.fd < 0) return;
+  if (t.sink != nullptr || t.fd < 0 || ::tcgetpgrp(t.fd) != ::getpgrp()) return;
   if (::tcflow(t.fd, TCOOFF) == 0) ::tcflow(t.fd, TCOON);
 }
 
