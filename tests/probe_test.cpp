@@ -102,7 +102,7 @@ TEST_F(ProbeOnPipe, AsksEverythingInOneWriteEndingWithDA1) {
   Input::TerminalFacts facts;
   ASSERT_EQ(reader.Probe(facts, 1000), QueryStatus::kAnswered);
   EXPECT_EQ(Escape(written),
-            Escape(Bytes("CSI > q CSI > c CSI = c CSI ? u"
+            Escape(Bytes("CSI > q CSI > c CSI = c ESC 7 CSI 3 8 ; 2 ; 1 ; 2 ; 3 m ESC P $ q m ESC \\ ESC 8 CSI ? u"
                          " CSI ? 2 5 $ p CSI ? 1 0 0 0 $ p CSI ? 1 0 0 2 $ p CSI ? 1 0 0 3 $ p CSI ? 1 0 0 4 $ p"
                          " CSI ? 1 0 0 6 $ p CSI ? 1 0 1 6 $ p CSI ? 1 0 4 9 $ p CSI ? 2 0 0 4 $ p CSI ? 2 0 2 6 $ p"
                          " CSI ? 2 0 2 7 $ p CSI ? 2 0 3 1 $ p CSI ? 2 0 4 8 $ p"
@@ -123,16 +123,17 @@ TEST_F(ProbeOnPipe, RecordedAnswersOfRealTerminals) {
     int sync, paste, sgrMouse;  // DECRQM states of 2026, 2004, 1006; -1: no answer
     int rows, cols;             // CSI 18 t; 0: no answer
     int backgroundDark;         // -1: no answer
+    int direct;                 // the direct colour read back: 1 kept, 0 not, -1 no answer
   };
   const Case cases[] = {
-      {"xterm", {64, 1, 2, 6, 9, 15, 16, 17, 18, 21, 22, 28}, 41, "XTerm(379)", "00000000", -1, 0, 2, 2, 0, 0, 0},
-      {"xterm-vt100", {1, 2}, 0, "XTerm(379)", nullptr, -1, 0, 2, 2, 0, 0, 0},
-      {"xterm-vt340", {63, 1, 2, 4, 6, 9, 15, 16, 22, 28}, 19, "XTerm(379)", nullptr, -1, 0, 2, 2, 0, 0, 0},
-      {"urxvt", {1, 2}, 85, nullptr, nullptr, -1, 0, 2, 2, 24, 80, -1},
-      {"st", {6}, -1, nullptr, nullptr, -1, -1, -1, -1, 0, 0, 1},
-      {"kitty", {62, 0}, 1, "kitty(0.26.5)", nullptr, 0, 2, 2, 2, 22, 71, 1},
-      {"tmux", {1, 2}, 84, "tmux 3.3a", nullptr, -1, -1, -1, -1, 80, 23, -1},  // tmux 3.3a swaps rows and columns
-      {"libvterm", {1, 2}, 0, nullptr, nullptr, -1, 0, 2, 2, 0, 0, -1},
+      {"xterm", {64, 1, 2, 6, 9, 15, 16, 17, 18, 21, 22, 28}, 41, "XTerm(379)", "00000000", -1, 0, 2, 2, 0, 0, 0, 1},
+      {"xterm-vt100", {1, 2}, 0, "XTerm(379)", nullptr, -1, 0, 2, 2, 0, 0, 0, 1},
+      {"xterm-vt340", {63, 1, 2, 4, 6, 9, 15, 16, 22, 28}, 19, "XTerm(379)", nullptr, -1, 0, 2, 2, 0, 0, 0, 1},
+      {"urxvt", {1, 2}, 85, nullptr, nullptr, -1, 0, 2, 2, 24, 80, -1, -1},
+      {"st", {6}, -1, nullptr, nullptr, -1, -1, -1, -1, 0, 0, 1, -1},
+      {"kitty", {62, 0}, 1, "kitty(0.26.5)", nullptr, 0, 2, 2, 2, 22, 71, 1, 1},
+      {"tmux", {1, 2}, 84, "tmux 3.3a", nullptr, -1, -1, -1, -1, 80, 23, -1, -1},  // tmux 3.3a swaps rows and columns
+      {"libvterm", {1, 2}, 0, nullptr, nullptr, -1, 0, 2, 2, 0, 0, -1, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.terminal);
@@ -168,6 +169,8 @@ TEST_F(ProbeOnPipe, RecordedAnswersOfRealTerminals) {
     EXPECT_EQ(f.textCells.answered ? static_cast<int>(f.textCells.value.rows) : 0, c.rows);
     EXPECT_EQ(f.textCells.answered ? static_cast<int>(f.textCells.value.cols) : 0, c.cols);
     EXPECT_EQ(f.background.answered ? static_cast<int>(f.background.value.Dark()) : -1, c.backgroundDark);
+    EXPECT_EQ(f.directColor.answered ? static_cast<int>(f.directColor.value == Input::ColorReport::kDirect) : -1,
+              c.direct);
     EXPECT_EQ(Drain(reader), (std::vector<std::string>{"Char a", "Char b", "Char c"}));
   }
 }
@@ -201,6 +204,36 @@ TEST_F(ProbeOnPipe, ColoursAndPixelSizes) {
   EXPECT_EQ(f.Mode(2026), ModeState::kReset);
   EXPECT_EQ(f.Mode(2027), ModeState::kNotRecognized);
   EXPECT_FALSE(f.primary.value.Has(Input::Feature::Sixel));
+}
+
+// The level to write styles at: the environment's, raised to what the
+// terminal showed it keeps, never above None (NO_COLOR, a dumb terminal).
+TEST_F(ProbeOnPipe, ColourLevelFromTheDirectColourReadBack) {
+  using console::ColorLevel;
+  struct Case {
+    const char* answer;  // the DECRQSS answer, then DA1
+    ColorLevel detected, found;
+  } const cases[] = {
+      {"\x1bP1$r0;38:2::1:2:3m\x1b\\", ColorLevel::Colors16, ColorLevel::Direct},  // xterm's form
+      {"\x1bP1$r38:2:1:2:3m\x1b\\", ColorLevel::Colors256, ColorLevel::Direct},    // kitty's
+      {"\x1bP1$r0;38;2;1;2;3m\x1b\\", ColorLevel::Colors16, ColorLevel::Direct},
+      {"\x1bP1$r0;38;5;16m\x1b\\", ColorLevel::Colors16, ColorLevel::Colors256},  // turned into an entry
+      {"\x1bP1$r0;38;5;16m\x1b\\", ColorLevel::Direct, ColorLevel::Direct},
+      {"\x1bP1$r0m\x1b\\", ColorLevel::Colors256, ColorLevel::Colors256},             // dropped
+      {"\x1bP1$r0;38:2::1:2:30m\x1b\\", ColorLevel::Colors16, ColorLevel::Colors16},  // another colour
+      {"\x1bP0$r\x1b\\", ColorLevel::Colors16, ColorLevel::Colors16},                 // not understood
+      {"", ColorLevel::Colors16, ColorLevel::Colors16},                               // no answer
+      {"\x1bP1$r0;38:2::1:2:3m\x1b\\", ColorLevel::None, ColorLevel::None},
+  };
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    Send(std::string(c.answer) + "\x1b[?1;2c");
+    Input::Reader reader;
+    Input::TerminalFacts f;
+    ASSERT_EQ(reader.Probe(f, 5000), QueryStatus::kAnswered) << Escape(c.answer);
+    EXPECT_EQ(f.ColorLevel(c.detected), c.found) << Escape(c.answer);
+  }
 }
 
 // X11 colour forms of one to four hexadecimal digits, scaled to 16 bits.

@@ -90,7 +90,7 @@ const char* StateName(ModeState state) {
   return "?";
 }
 
-void Report(const Input::TerminalFacts& f, Input::QueryStatus status, int timeoutMs) {
+void Report(const Input::TerminalFacts& f, Input::QueryStatus status, int timeoutMs, console::ColorLevel detected) {
   Out("vtseq-probe ");
   Out(VTSEQ_VERSION_STRING);
   Out(": what the terminal answered\n");
@@ -202,6 +202,19 @@ void Report(const Input::TerminalFacts& f, Input::QueryStatus status, int timeou
   Pixels("text area (CSI 14 t)", f.textPixels);
   Pixels("cell (CSI 16 t)", f.cellPixels);
   Pixels("window (TIOCGWINSZ)", f.windowPixels);
+  Label("direct colour (DECRQSS)");
+  if (f.directColor.answered) {
+    Out(f.directColor.value == Input::ColorReport::kDirect    ? "kept\n"
+        : f.directColor.value == Input::ColorReport::kPalette ? "turned into a palette entry\n"
+                                                              : "not kept\n");
+  } else {
+    NoAnswer();
+  }
+  Label("colour level");
+  Out(console::ColorLevelName(f.ColorLevel(detected)));
+  Out(" (from the environment: ");
+  Out(console::ColorLevelName(detected));
+  Out(")\n");
   Color("foreground (OSC 10)", f.foreground);
   Color("background (OSC 11)", f.background);
 }
@@ -243,8 +256,11 @@ int main(int argc, char** argv) {
     Input::Reader reader;
     status = reader.Probe(facts, timeoutMs);
   }
+  // The environment's colour level for the terminal (output is still the
+  // terminal here), before the report goes to standard output.
+  const console::ColorLevel detected = console::DetectColorLevel();
   console::SetOutputFd(1);
-  Report(facts, status, timeoutMs);
+  Report(facts, status, timeoutMs, detected);
   console::Flush();
   return status == Input::QueryStatus::kAnswered ? 0 : 1;
 }

@@ -23,6 +23,7 @@ constexpr std::string_view kRequest =
     "\x1b[>q"
     "\x1b[>c"
     "\x1b[=c"
+    "\0337\x1b[38;2;1;2;3m\x1bP$qm\x1b\\\0338"  // ESC 7, a direct colour asked back (DECRQSS), ESC 8
     "\x1b[?u"
     "\x1b[?25$p\x1b[?1000$p\x1b[?1002$p\x1b[?1003$p\x1b[?1004$p\x1b[?1006$p\x1b[?1016$p"
     "\x1b[?1049$p\x1b[?2004$p\x1b[?2026$p\x1b[?2027$p\x1b[?2031$p\x1b[?2048$p"
@@ -108,6 +109,23 @@ bool ReadColor(std::string_view spec, ReportedColor& color) {
   return true;
 }
 
+// What a DECRQSS answer for SGR says of the direct colour (1, 2, 3) set
+// before it: kept (38:2::1:2:3, 38:2:1:2:3 or 38;2;1;2;3), turned into a
+// palette entry (38:5:n, 38;5;n) or anything else.
+ColorReport ReadSgrReport(std::string_view sgr) {
+  for (const std::string_view kept : {"38:2::1:2:3m", "38:2:1:2:3m", "38;2;1;2;3m"}) {
+    const std::size_t at = sgr.find(kept);
+    if (at != std::string_view::npos && at + kept.size() == sgr.size() && (at == 0 || sgr[at - 1] == ';')) {
+      return ColorReport::kDirect;
+    }
+  }
+  for (const std::string_view palette : {"38:5:", "38;5;"}) {
+    const std::size_t at = sgr.find(palette);
+    if (at != std::string_view::npos && (at == 0 || sgr[at - 1] == ';')) return ColorReport::kPalette;
+  }
+  return ColorReport::kOther;
+}
+
 void Keep(std::string_view text, Answered<AnswerText>& into) {
   into.answered = true;
   into.value.length = static_cast<std::uint8_t>(std::min(text.size(), AnswerText::kCapacity));
@@ -151,6 +169,10 @@ bool Take(const Event& e, TerminalFacts& facts) {
         Keep(e.text.substr(2), facts.version);
         return true;
       }
+      if (e.prefix == 'P' && (e.text.starts_with("1$r") || e.text.starts_with("0$r"))) {
+        facts.directColor = {true, e.text[0] == '1' ? ReadSgrReport(e.text.substr(3)) : ColorReport::kOther};
+        return true;
+      }
       if (e.prefix == 'P' && e.text.starts_with("!|")) {
         Keep(e.text.substr(2), facts.unitId);
         return true;
@@ -183,6 +205,14 @@ bool Take(const Event& e, TerminalFacts& facts) {
 }  // namespace
 
 std::string_view ProbeRequest() noexcept { return kRequest; }
+
+console::ColorLevel TerminalFacts::ColorLevel(console::ColorLevel detected) const noexcept {
+  using Level = console::ColorLevel;
+  if (detected == Level::None || !directColor.answered) return detected;
+  if (directColor.value == ColorReport::kDirect) return Level::Direct;
+  if (directColor.value == ColorReport::kPalette && detected != Level::Direct) return Level::Colors256;
+  return detected;
+}
 
 bool Reader::AnswersProbe(const Event& event) noexcept {
   if (event.type == Type::PrimaryAttributes) return false;

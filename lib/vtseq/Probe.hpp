@@ -21,6 +21,10 @@
  *   CSI > q (XTVERSION), answered by DCS > | name(version) ST: version
  *   CSI > c (DA2), by CSI > type ; version ; rom c: secondary
  *   CSI = c (DA3), by DCS ! | unit id ST: unitId
+ *   ESC 7, CSI 38 ; 2 ; 1 ; 2 ; 3 m, DCS $ q m ST (DECRQSS), ESC 8: a
+ *     direct colour set and the rendition asked back, by DCS 1 $ r ... m ST,
+ *     then the rendition and cursor put back as they were: directColor
+ *     (DECSC's saved cursor is used for it)
  *   CSI ? u (kitty's keyboard flags), by CSI ? flags u: keyboardFlags
  *   CSI ? mode $ p (DECRQM) for each of kProbedModes, by
  *     CSI ? mode ; state $ y: modes
@@ -47,6 +51,7 @@
 #if __cplusplus >= 202002L  // else <vtseq/config.hpp> said that vtseq needs C++20
 
 #include <vtseq/Reader.hpp>
+#include <vtseq/console.hpp>
 
 #include <cstddef>
 #include <cstdint>
@@ -114,6 +119,13 @@ struct SecondaryAnswer {
   std::uint32_t rom = 0;      ///< the ROM cartridge number (0)
 };
 
+/// What a terminal did with a direct colour, as DECRQSS reported it back.
+enum class ColorReport : std::uint8_t {
+  kDirect,   ///< kept as given: the terminal shows direct colour
+  kPalette,  ///< turned into a 256-colour palette entry
+  kOther,    ///< anything else (dropped, or the request not understood)
+};
+
 /// A colour as a terminal reports it: 16 bits a channel (xterm's
 /// rgb:RRRR/GGGG/BBBB; shorter forms scaled up).
 struct ReportedColor {
@@ -149,7 +161,7 @@ inline constexpr std::size_t kProbedModeCount = sizeof kProbedModes / sizeof kPr
 
 /// Everything the probe found; each field says whether the terminal
 /// answered.
-struct TerminalFacts {
+struct VTSEQ_EXPORT TerminalFacts {
   bool complete = false;                        ///< the DA1 answer came, so nothing more is coming
   Answered<PrimaryAnswer> primary;              ///< DA1
   Answered<SecondaryAnswer> secondary;          ///< DA2
@@ -163,9 +175,18 @@ struct TerminalFacts {
   Answered<PixelSize> cellPixels;               ///< CSI 16 t: a character cell in pixels
   Answered<ReportedColor> foreground;           ///< OSC 10: the default foreground
   Answered<ReportedColor> background;           ///< OSC 11: the default background
+  Answered<ColorReport> directColor;            ///< a direct colour set and read back (DECRQSS)
   /// TIOCGWINSZ's pixel fields, not asked of the terminal: answered when
   /// the kernel knows them (not 0).
   Answered<PixelSize> windowPixels;
+
+  /// The colour level to write at (for Style::Write): detected (what
+  /// console::DetectColorLevel found from the environment, None for
+  /// NO_COLOR, a dumb terminal or output that is no terminal, which stays
+  /// None) raised to Direct when the terminal kept a direct colour, or to
+  /// Colors256 when it turned it into a palette entry. TERM and COLORTERM
+  /// often understate it (across ssh, sudo and tmux).
+  console::ColorLevel ColorLevel(console::ColorLevel detected) const noexcept;
 
   /// The state of one of kProbedModes as answered (kNotRecognized when it
   /// was not answered, or is no probed mode).
