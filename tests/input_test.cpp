@@ -598,9 +598,10 @@ TEST(Properties, BytesAreTheInputAndChunkingDoesNotMatter) {
 TEST(Properties, SequencesReadWhereTheyLieAsFromTheBytesKept) {
   std::mt19937 random(20240618);
   const auto below = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); };
-  const char* const numbers[] = {"",    "0",    "1",    "2",     "5",     "9",          "16",        "17",
-                                 "27",  "35",   "63",   "64",    "200",   "201",        "256",       "257",
-                                 "999", "1000", "9999", "10000", "00001", "4294967295", "4294967296"};
+  const char* const numbers[] = {"",      "0",     "1",     "2",       "5",     "9",          "16",         "17",
+                                 "27",    "35",    "63",    "64",      "200",   "201",        "256",        "257",
+                                 "999",   "1000",  "9999",  "10000",   "00001", "4294967295", "4294967296", "57376",
+                                 "57441", "57454", "57455", "1114111", "55296"};
   const char* const introducers[] = {"\033[",     "\033O", "\033[<", "\033[?", "\033[>",
                                      "\033\033[", "\033",  "\033P",  "\033]",  "\x90"};
   const char* const separators[] = {";", ";", ";", ":", "$", " "};

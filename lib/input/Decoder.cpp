@@ -621,12 +621,43 @@ constinit KnownKeys knownKeys;
 constinit std::atomic<bool> knownKeysFilled{false};
 
 // The event at p, with at least kReach bytes there: its length, or 0.
+// ESC [ code [; modifiers] u: a key report, with a code of up to seven
+// digits (kitty's functional keys have five) and modifiers of up to three;
+// anything else (sub-parameters, the keypad's CSI 1 ; m u) is left to the
+// general path.
+[[gnu::always_inline]] inline std::size_t KeyReport(const unsigned char* p, Event& e) noexcept {
+  const unsigned char* q = p + 2;
+  std::uint32_t code = 0, modifier = 1;
+  for (int i = 0; i < 7 && *q - static_cast<unsigned>('0') <= 9; ++i) code = code * 10 + (*q++ - '0');
+  if (q == p + 2 || code == 1) return 0;
+  if (*q == ';') {
+    const unsigned char* digits = ++q;
+    modifier = 0;
+    for (int i = 0; i < 3 && *q - static_cast<unsigned>('0') <= 9; ++i) modifier = modifier * 10 + (*q++ - '0');
+    if (q == digits) return 0;
+  }
+  Mods mods = 0;
+  if (*q != 'u' || !ModifierParam(modifier, mods)) return 0;
+  if (code >= forms::kKittyFirst && code <= forms::kKittyLast) {
+    const Key key = forms::kKittyIndex[code - forms::kKittyFirst];
+    if (key == Key::None) return 0;
+    SetKey(e, key, mods);
+  } else if (ValidCodepoint(code)) {
+    CodepointKey(code, mods, e);
+  } else {
+    return 0;
+  }
+  return static_cast<std::size_t>(q + 1 - p);
+}
+
 [[gnu::always_inline]] inline std::size_t Shortcut(const unsigned char* p, Event& e) noexcept {
   if constexpr (std::endian::native != std::endian::little) return 0;
   const std::uint64_t w = Load8(p);
   if ((w & 0xffffff) == 0x3c5b1b) return SgrMouse(p, e);  // ESC [ <
   if (!knownKeysFilled.load(std::memory_order_acquire)) return 0;
-  return knownKeys.Find(w, e);
+  if (const std::size_t used = knownKeys.Find(w, e)) return used;
+  if ((w & 0xffff) == 0x5b1b) return KeyReport(p, e);  // ESC [
+  return 0;
 }
 
 }  // namespace
@@ -770,6 +801,25 @@ void Decoder::Reset() noexcept {
 
 bool Decoder::Next(Event& e) noexcept {
   if (pendingEnd_ == 0 && mode_ == Mode::Normal) {
+    if (inLength_ == 0) return false;
+    // Text: a printable character, and UTF-8 unless Meta is read from the
+    // high bit, or a C1 byte may start an awaited string.
+    const unsigned char c = in_[0];
+    std::size_t used = 0;
+    if (c - 0x20u < 0x5fu) {
+      SetKey(e, Key::Char, 0, c);
+      used = 1;
+    } else if (c >= 0xa0 && meta8_ == Meta8::kOff) {
+      char32_t cp;
+      used = Utf8(in_, inLength_, false, cp);
+      if (used != 0) SetKey(e, Key::Char, 0, cp == kBad ? U'\uFFFD' : cp);
+    }
+    if (used != 0) {
+      e.bytes = {reinterpret_cast<const char*>(in_), used};
+      in_ += used;
+      inLength_ -= used;
+      return true;
+    }
     if (inLength_ >= kReach) {
       if (const std::size_t used = Shortcut(in_, e)) {
         e.bytes = {reinterpret_cast<const char*>(in_), used};
@@ -1124,6 +1174,22 @@ std::size_t Decoder::VT52Modifiers(const unsigned char* p, std::size_t n, bool f
   return i + 1;
 }
 
+// A control sequence of parameter bytes only whose final byte no form reads
+// (after this prefix) is Unknown whatever its parameters: its length, found
+// without reading them (a long list costs a scan), or 0 for any other.
+std::size_t Decoder::UnreadForm(const unsigned char* p, std::size_t n, std::size_t i, char prefix) const noexcept {
+  while (i < n && p[i] >= 0x30 && p[i] <= 0x3f) ++i;
+  if (i == n || p[i] < 0x40 || p[i] > 0x7e) return 0;
+  const unsigned char c = p[i];
+  if (forms::kCsiIndex[forms::PrefixSlot(prefix)][0][c - 0x40] != forms::Handler::None) return 0;
+  if (prefix == 0 && forms::kSs3Keys[c].key >= Key::KP0) return 0;  // CSI 1 ; m k, the keypad
+  if (profile_ == Profile::kSt && prefix == 0) {
+    for (const forms::StKey& k : forms::kStKeys)
+      if (static_cast<unsigned char>(k.final) == c) return 0;
+  }
+  return i + 1;
+}
+
 std::size_t Decoder::Csi(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept {
   if (n == 2) {
     if (!final) return 0;
@@ -1157,6 +1223,10 @@ std::size_t Decoder::Csi(const unsigned char* p, std::size_t n, bool final, Even
   if (first >= 0x3c && first <= 0x3f) {
     prefix = static_cast<char>(first);
     ++i;
+  }
+  if (const std::size_t end = UnreadForm(p, n, i, prefix)) {
+    SetType(e, Type::Unknown);
+    return end;
   }
 
   // The parameters: numbers split by ';' (groups) and ':' (sub-parameters).

@@ -433,6 +433,7 @@ class VTSEQ_EXPORT Decoder {
   std::size_t Csi(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept;
   std::size_t Ss3(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept;
   std::size_t X10Mouse(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept;
+  std::size_t UnreadForm(const unsigned char* p, std::size_t n, std::size_t i, char prefix) const noexcept;
   std::size_t VT52Modifiers(const unsigned char* p, std::size_t n, bool final, bool keypad, Event& e) noexcept;
   std::size_t Paste(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept;
   std::size_t StringStart(const unsigned char* p, std::size_t n, std::size_t intro, bool final, Event& e) noexcept;
