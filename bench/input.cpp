@@ -160,24 +160,163 @@ Generated Mouse() {
   return g;
 }
 
-enum class Load { Paste, Keys, Mouse };
-constexpr Load kLoads[] = {Load::Paste, Load::Keys, Load::Mouse};
-const char* Name(Load l) { return l == Load::Paste ? "paste" : l == Load::Keys ? "keys" : "mouse"; }
+// Typing: letters, digits, blanks, punctuation and Enter, no sequence.
+Generated Ascii() {
+  Generated g;
+  std::mt19937 random(4);
+  constexpr std::string_view kTyped = "etaoinshrdlucmfwypvbgkqjxz ETAOIN  0123456789 .,;:'-()";
+  while (g.bytes.size() < kTarget) {
+    if (random() % 60 == 0) {
+      g.bytes += '\r';
+      g.expected.push_back(KeyText(Input::Key::Enter, 0));
+      continue;
+    }
+    const char c = kTyped[random() % kTyped.size()];
+    g.bytes += c;
+    g.expected.push_back(KeyText(Input::Key::Char, 0, static_cast<unsigned char>(c)));
+  }
+  g.events = g.expected.size();
+  return g;
+}
+
+// Typed text in several scripts: Latin with accents, Greek, Cyrillic,
+// Arabic, Devanagari, CJK, and emoji, with blanks between words.
+Generated Utf8() {
+  Generated g;
+  std::mt19937 random(5);
+  const std::u32string_view scripts[] = {
+      U"\u00E9\u00E8\u00FC\u00F6\u00DF\u00E7\u00F1aeiou",
+      U"\u03B1\u03B2\u03B3\u03B4\u03B5\u03BB\u03BC\u03C0\u03C3\u03C9",
+      U"\u0430\u0431\u0432\u0433\u0434\u0435\u0436\u0438\u043A\u043B",
+      U"\u0627\u0628\u062A\u062B\u062C\u062D\u062E\u062F",
+      U"\u0915\u0916\u0917\u0918\u091A\u091B\u091C\u091D",
+      U"\u4E2D\u6587\u65E5\u672C\u8A9E\u5B57\u6F22\uAC00\uB098",
+      U"\U0001F600\U0001F602\U0001F44D\U0001F389\U0001F680\u2764",
+  };
+  while (g.bytes.size() < kTarget) {
+    const std::u32string_view script = scripts[random() % std::size(scripts)];
+    for (unsigned letters = 2 + random() % 6; letters > 0; --letters) {
+      const char32_t c = script[random() % script.size()];
+      AppendUtf8(g.bytes, c);
+      g.expected.push_back(KeyText(Input::Key::Char, 0, c));
+    }
+    g.bytes += ' ';
+    g.expected.push_back(KeyText(Input::Key::Char, 0, U' '));
+  }
+  g.events = g.expected.size();
+  return g;
+}
+
+// Alt with letters, Ctrl letters and digits, between plain letters:
+// an ESC every two or three bytes.
+Generated Alt() {
+  Generated g;
+  std::mt19937 random(6);
+  // Ctrl with these is no other key (not Tab, Enter or Backspace).
+  constexpr std::string_view kCtrlLetters = "abcdefgklnopqrstuvwxyz";
+  while (g.bytes.size() < kTarget) {
+    const unsigned r = random() % 10;
+    const char letter = static_cast<char>('a' + random() % 26);
+    if (r < 5) {
+      g.bytes += '\033';
+      g.bytes += letter;
+      g.expected.push_back(KeyText(Input::Key::Char, Input::kAlt, static_cast<unsigned char>(letter)));
+    } else if (r < 7) {
+      const char c = kCtrlLetters[random() % kCtrlLetters.size()];
+      g.bytes += '\033';
+      g.bytes += static_cast<char>(c - 'a' + 1);
+      g.expected.push_back(KeyText(Input::Key::Char, Input::kAlt | Input::kCtrl, static_cast<unsigned char>(c)));
+    } else if (r < 8) {
+      const char digit = static_cast<char>('0' + random() % 10);
+      g.bytes += '\033';
+      g.bytes += digit;
+      g.expected.push_back(KeyText(Input::Key::Char, Input::kAlt, static_cast<unsigned char>(digit)));
+    } else {
+      g.bytes += letter;
+      g.expected.push_back(KeyText(Input::Key::Char, 0, static_cast<unsigned char>(letter)));
+    }
+  }
+  g.events = g.expected.size();
+  return g;
+}
+
+// Control sequences of 16 to 60 parameters (a terminal's long answer, a
+// hostile sender): each one event (Unknown) for the decoder.
+Generated Params() {
+  Generated g;
+  std::mt19937 random(7);
+  while (g.bytes.size() < kTarget) {
+    g.bytes += "\033[";
+    for (unsigned n = 16 + random() % 45, i = 0; i < n; ++i) {
+      if (i != 0) g.bytes += ';';
+      g.bytes += std::to_string(random() % 256);
+    }
+    g.bytes += 'm';
+    Input::Event e;
+    e.type = Input::Type::Unknown;
+    g.expected.push_back(Described(e));
+  }
+  g.events = g.expected.size();
+  return g;
+}
+
+// Key reports, CSI code ; modifiers u (kitty, xterm's formatOtherKeys),
+// kitty's functional keys among them.
+Generated CsiU() {
+  Generated g;
+  std::mt19937 random(8);
+  const auto report = [&g](unsigned code, unsigned m) {
+    g.bytes += "\033[";
+    g.bytes += std::to_string(code);
+    if (m > 1) {
+      g.bytes += ';';
+      g.bytes += std::to_string(m);
+    }
+    g.bytes += 'u';
+  };
+  while (g.bytes.size() < kTarget) {
+    const unsigned r = random() % 10;
+    const unsigned m = 1 + random() % 8;
+    const Input::Mods mods = static_cast<Input::Mods>(m - 1);
+    if (r < 7) {
+      const char32_t c = static_cast<char32_t>('a' + random() % 26);
+      report(c, m);
+      g.expected.push_back(KeyText(Input::Key::Char, mods, c));
+    } else if (r < 8) {
+      report(13, m);
+      g.expected.push_back(KeyText(Input::Key::Enter, mods));
+    } else {
+      const unsigned f = random() % 23;  // F13 to F35
+      report(57376 + f, m);
+      g.expected.push_back(KeyText(Input::FunctionKey(13 + f), mods));
+    }
+  }
+  g.events = g.expected.size();
+  return g;
+}
+
+enum class Load { Ascii, Utf8, Keys, Mouse, Paste, Params, Alt, CsiU };
+constexpr Load kLoads[] = {Load::Ascii, Load::Utf8,   Load::Keys, Load::Mouse,
+                           Load::Paste, Load::Params, Load::Alt,  Load::CsiU};
+const char* Name(Load l) {
+  static constexpr const char* kNames[] = {"ascii", "utf8", "keys", "mouse", "paste", "params", "alt", "csiu"};
+  return kNames[static_cast<unsigned>(l)];
+}
 
 const Generated& Workload(Load l) {
-  static const Generated paste = Paste(), keys = Keys(), mouse = Mouse();
-  return l == Load::Paste ? paste : l == Load::Keys ? keys : mouse;
+  static const Generated loads[] = {Ascii(), Utf8(), Keys(), Mouse(), Paste(), Params(), Alt(), CsiU()};
+  return loads[static_cast<unsigned>(l)];
 }
 
 // The three variants. Each decodes the whole workload and returns a number
 // made from every event, so that nothing is left out.
 
-std::uint64_t Vtseq(std::string_view bytes) {
+std::uint64_t Vtseq(std::string_view bytes, std::size_t piece) {
   Input::Decoder decoder;
   Input::Event e;
   std::uint64_t sum = 0;
-  for (std::size_t at = 0; at < bytes.size(); at += kPiece) {
-    decoder.Feed(bytes.substr(at, kPiece));
+  for (std::size_t at = 0; at < bytes.size(); at += piece) {
+    decoder.Feed(bytes.substr(at, piece));
     while (decoder.Next(e)) sum += static_cast<unsigned>(e.key) + e.codepoint + e.mods + e.col + e.bytes.size();
   }
   decoder.Flush();
@@ -193,7 +332,7 @@ struct TermKeyHolder {
   TermKey* tk;
 };
 
-std::uint64_t TermKeyDecode(std::string_view bytes, std::size_t* events = nullptr) {
+std::uint64_t TermKeyDecode(std::string_view bytes, std::size_t piece, std::size_t* events = nullptr) {
   static TermKeyHolder holder;  // made once: its set-up is not decoding
   TermKey* tk = holder.tk;
   TermKeyKey key;
@@ -216,9 +355,9 @@ std::uint64_t TermKeyDecode(std::string_view bytes, std::size_t* events = nullpt
       }
     }
   };
-  for (std::size_t at = 0; at < bytes.size(); at += kPiece) {
-    const std::string_view piece = bytes.substr(at, kPiece);
-    termkey_push_bytes(tk, piece.data(), piece.size());
+  for (std::size_t at = 0; at < bytes.size(); at += piece) {
+    const std::string_view part = bytes.substr(at, piece);
+    termkey_push_bytes(tk, part.data(), part.size());
     take(false);
   }
   take(true);
@@ -226,7 +365,7 @@ std::uint64_t TermKeyDecode(std::string_view bytes, std::size_t* events = nullpt
   return sum;
 }
 
-std::uint64_t MemchrScan(std::string_view bytes) {
+std::uint64_t MemchrScan(std::string_view bytes, std::size_t) {
   std::uint64_t escapes = 0;
   for (std::size_t at = 0; at < bytes.size(); at += kPiece) {
     const std::string_view piece = bytes.substr(at, kPiece);
@@ -242,14 +381,23 @@ std::uint64_t MemchrScan(std::string_view bytes) {
 
 struct Variant {
   const char* name;
-  std::uint64_t (*run)(std::string_view);
+  std::uint64_t (*run)(std::string_view, std::size_t);
 };
-const Variant kVariants[] = {
-    {"vtseq", Vtseq}, {"libtermkey", [](std::string_view b) { return TermKeyDecode(b); }}, {"memchr", MemchrScan}};
+const Variant kVariants[] = {{"vtseq", Vtseq},
+                             {"libtermkey", [](std::string_view b, std::size_t p) { return TermKeyDecode(b, p); }},
+                             {"memchr", MemchrScan}};
 
-void Run(benchmark::State& state, Load load, const Variant& variant) {
+// How the bytes come: in the pieces of a read(2) loop, or one at a time (a
+// slow link, a pty in raw mode read as it comes).
+struct Feeding {
+  const char* suffix;
+  std::size_t piece;
+};
+const Feeding kFeedings[] = {{"", kPiece}, {"-bytewise", 1}};
+
+void Run(benchmark::State& state, Load load, const Variant& variant, std::size_t piece) {
   const std::string_view bytes = Workload(load).bytes;
-  for (auto _ : state) benchmark::DoNotOptimize(variant.run(bytes));
+  for (auto _ : state) benchmark::DoNotOptimize(variant.run(bytes, piece));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(bytes.size()));
 }
 
@@ -287,65 +435,69 @@ bool CheckInput() {
       good = false;
     }
     std::size_t theirs = 0;
-    TermKeyDecode(g.bytes, &theirs);
+    TermKeyDecode(g.bytes, kPiece, &theirs);
     if (theirs != g.events) {
       std::fprintf(stderr, "input check: %s: libtermkey gave %zu events, not %zu\n", Name(load), theirs, g.events);
       good = false;
     }
   }
-  if (good)
-    std::printf(
-        "input check: paste (%zu bytes), keys (%zu bytes, %zu keys) and mouse (%zu bytes, %zu reports) decode "
-        "to what they were made of\n",
-        Workload(Load::Paste).bytes.size(), Workload(Load::Keys).bytes.size(), Workload(Load::Keys).events,
-        Workload(Load::Mouse).bytes.size(), Workload(Load::Mouse).events);
+  if (good) {
+    std::printf("input check: every workload decodes to what it was made of:");
+    for (Load load : kLoads)
+      std::printf(" %s %zu bytes, %zu events;", Name(load), Workload(load).bytes.size(), Workload(load).events);
+    std::printf("\n");
+  }
   return good;
 }
 
 void RegisterInput(std::vector<std::string>& registered) {
-  for (Load load : kLoads)
-    for (const Variant& v : kVariants) {
-      const std::string name = std::string("input/") + Name(load) + "/" + v.name;
-      benchmark::RegisterBenchmark(name.c_str(), Run, load, v)->Unit(benchmark::kMillisecond);
-      registered.push_back(name);
-    }
+  for (const Feeding& f : kFeedings)
+    for (Load load : kLoads)
+      for (const Variant& v : kVariants) {
+        if (f.piece == 1 && std::string_view(v.name) == "memchr") continue;  // the limit of bulk reading only
+        const std::string name = std::string("input/") + Name(load) + f.suffix + "/" + v.name;
+        benchmark::RegisterBenchmark(name.c_str(), Run, load, v, f.piece)->Unit(benchmark::kMillisecond);
+        registered.push_back(name);
+      }
 }
 
 void InputSummary(std::ostream& out, const std::vector<std::string>& registered,
                   const std::function<double(const std::string&)>& median) {
   (void)registered;
-  bool any = false;
+  if (median("input/keys/vtseq") <= 0) return;
+  out << "\ninput decoding: median CPU time per run of about 1 MB (4 KiB pieces / one byte at a time),\n"
+      << "and libtermkey's time over vtseq's (how many times faster vtseq is)\n"
+      << "  workload          vtseq ms  libtermkey ms   ratio    bytewise: vtseq ms  libtermkey ms   ratio\n";
+  std::vector<std::pair<std::string, double>> goals;
   for (Load load : kLoads) {
     const std::string group = std::string("input/") + Name(load);
-    const double ours = median(group + "/vtseq");
-    if (ours <= 0) continue;
-    any = true;
-    const double mb = static_cast<double>(Workload(load).bytes.size()) / 1e6;
-    out << "\n"
-        << group << " (" << std::setprecision(2) << mb
-        << " MB): median CPU time per run, MB/s, and its ratio to vtseq\n";
-    for (const Variant& v : kVariants) {
-      const double t = median(group + "/" + v.name);
-      if (t <= 0) continue;
-      out << "  " << std::left << std::setw(20) << v.name << std::right << std::setw(12) << std::setprecision(3) << t
-          << " ms" << std::setw(10) << std::setprecision(0) << mb / (t / 1e3) << " MB/s" << std::setw(10)
-          << std::setprecision(2) << t / ours << " x\n";
-    }
+    const double a = median(group + "/vtseq"), b = median(group + "/libtermkey");
+    const double c = median(group + "-bytewise/vtseq"), d = median(group + "-bytewise/libtermkey");
+    out << "  " << std::left << std::setw(14) << Name(load) << std::right << std::fixed << std::setprecision(3)
+        << std::setw(12) << a << std::setw(15) << b << std::setprecision(2) << std::setw(8) << b / a << " x"
+        << std::setprecision(3) << std::setw(20) << c << std::setw(15) << d << std::setprecision(2) << std::setw(8)
+        << d / c << " x\n";
+    goals.emplace_back(std::string(Name(load)) + ": libtermkey / vtseq", b / a);
+    goals.emplace_back(std::string(Name(load)) + ", bytewise: libtermkey / vtseq", d / c);
   }
-  if (!any) return;
-  out << "\ngoals for input decoding (medians of this run):\n" << std::setprecision(2);
+  out << std::defaultfloat << "\ngoals for input decoding (medians of this run):\n" << std::setprecision(2);
   auto line = [&](const std::string& what, double value, const char* goal, bool met) {
     out << "  " << std::left << std::setw(44) << what << std::right << std::setw(8) << value << "  " << std::left
         << std::setw(8) << goal << (met ? "met" : "NOT MET") << std::right << "\n";
   };
-  for (Load load : kLoads) {
-    const std::string group = std::string("input/") + Name(load);
-    const double ours = median(group + "/vtseq"), theirs = median(group + "/libtermkey");
-    if (ours > 0 && theirs > 0)
-      line(std::string(Name(load)) + ": libtermkey / vtseq", theirs / ours, ">= 3", theirs / ours >= 3);
+  for (const auto& [what, ratio] : goals) line(what, ratio, ">= 3", ratio >= 3);
+  for (const char* text : {"ascii", "utf8", "paste"}) {
+    const double ours = median(std::string("input/") + text + "/vtseq"),
+                 scan = median(std::string("input/") + text + "/memchr");
+    if (ours > 0 && scan > 0) line(std::string(text) + ": vtseq / memchr", ours / scan, "<= 5", ours / scan <= 5);
   }
-  const double ours = median("input/paste/vtseq"), scan = median("input/paste/memchr");
-  if (ours > 0 && scan > 0) line("paste: vtseq / memchr", ours / scan, "<= 5", ours / scan <= 5);
+  // Linear cost: a byte at a time costs a constant more per byte, not more
+  // for longer sequences.
+  const double whole = median("input/params/vtseq"), bytewise = median("input/params-bytewise/vtseq");
+  const double keysWhole = median("input/keys/vtseq"), keysBytewise = median("input/keys-bytewise/vtseq");
+  if (whole > 0 && keysWhole > 0)
+    line("params bytewise/whole over keys bytewise/whole", (bytewise / whole) / (keysBytewise / keysWhole), "<= 2",
+         (bytewise / whole) / (keysBytewise / keysWhole) <= 2);
 }
 
 }  // namespace vtseq::bench

@@ -1,12 +1,19 @@
-// The input decoder's benchmark: three workloads of about 1 MB each, decoded
-// by Input::Decoder, by libtermkey and by a plain memchr scan for ESC (the
-// limit), all fed in the same 4 KiB pieces a read(2) loop would hand them.
+// The input decoder's benchmark: workloads of about 1 MB each, decoded by
+// Input::Decoder, by libtermkey and by a plain memchr scan for ESC (the
+// limit), all fed in the same 4 KiB pieces a read(2) loop would hand them,
+// and again one byte at a time (vtseq and libtermkey).
 //
-// paste: UTF-8 text (mostly ASCII, some two-, three- and four-byte
-//        characters, line ends) inside one bracketed paste
-// keys:  typed keys: letters, Enter, Tab, arrows with and without xterm
-//        modifiers, editing and function keys, Alt with a letter, Ctrl keys
-// mouse: SGR mouse motion reports across a 300 x 100 screen
+// ascii:  typing: letters, digits, blanks, punctuation, Enter
+// utf8:   typed words in Latin with accents, Greek, Cyrillic, Arabic,
+//         Devanagari, CJK and emoji
+// keys:   typed keys: letters, Enter, Tab, arrows with and without xterm
+//         modifiers, editing and function keys, Alt with a letter, Ctrl keys
+// mouse:  SGR mouse motion reports across a 300 x 100 screen
+// paste:  UTF-8 text (mostly ASCII, some two-, three- and four-byte
+//         characters, line ends) inside one bracketed paste
+// params: control sequences of 16 to 60 parameters
+// alt:    Alt with letters, Ctrl letters and digits: ESC-heavy input
+// csiu:   key reports CSI code ; modifiers u, kitty's F13-F35 among them
 #pragma once
 
 #include <functional>
