@@ -10,10 +10,10 @@ int main() {
   const char* const items[] = {"New game", "Load game", "Settings", "Quit"};
   int chosen = 0;
   {
+    Input::Reader reader;  // first: it watches resizes and fg from before the modes are on
     Guard::RawMode raw;
     Guard::AltScreen alt;
     Guard::HiddenCursor hidden;
-    Input::Reader reader;
     Screen::Canvas canvas;
     for (Input::Event e;;) {
       const int top = static_cast<int>(canvas.rows()) / 2 - 2, left = static_cast<int>(canvas.cols()) / 2 - 5;
