@@ -680,6 +680,16 @@ TEST(RegisRender, WorkLimitsBoundEachPictureAndEachByte) {
   const R::Picture macro = Draw("@:AP[0,100]V[799,100]@;@AS(E)P[0,200]V[+10]", &stats, options);
   EXPECT_TRUE(stats.workExhausted);
   EXPECT_FALSE(Lit(macro, 700, 100));
+  // Erases and scrolls cost what they take: erases called from a macrograph
+  // use up the budget of the bytes that called them, and a scroll moves
+  // every pixel (the third here is past the picture's budget).
+  Draw("@:AS(E)S(E)S(E)S(E)S(E)S(E)S(E)S(E)@;@A@A@A@A", &stats, options);
+  EXPECT_TRUE(stats.workExhausted);
+  options.workLimit = std::size_t{1} << 20;
+  options.workPerByte = 0;
+  const R::Picture scrolled = Draw("P[10,10]V[]S[0,1]S[0,1]S[0,1]", &stats, options);
+  EXPECT_TRUE(Lit(scrolled, 10, 8));
+  EXPECT_TRUE(stats.workExhausted);
 
   // A long animation: 200 frames of erase and redraw, where an erase used to
   // be charged the whole screen against one budget for the whole stream

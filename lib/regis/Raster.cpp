@@ -70,12 +70,16 @@ bool Inside(int x, int y) { return x >= 0 && y >= 0 && x < kWidth && y < kHeight
 
 }  // namespace
 
-bool Canvas::Spend(std::size_t n) {
-  if (exhausted_) return false;
+bool Canvas::InStreamBudget(std::size_t n) const {
   const std::size_t read = read_ ? *read_ : 0;
   const std::size_t growth = perByte_ != 0 && read > SIZE_MAX / perByte_ ? SIZE_MAX : read * perByte_;
   const std::size_t all = growth > SIZE_MAX - limit_ ? SIZE_MAX : limit_ + growth;
-  if (n > limit_ - work_ || allWork_ > all || n > all - allWork_) {
+  return allWork_ <= all && n <= all - allWork_;
+}
+
+bool Canvas::Spend(std::size_t n) {
+  if (exhausted_) return false;
+  if (n > limit_ - work_ || !InStreamBudget(n)) {
     exhausted_ = true;
     refused_ = true;
     return false;
@@ -315,16 +319,22 @@ void Canvas::Glyph(Point origin, const detail::Glyph& g, int unitW, int unitH, i
 }
 
 void Canvas::Erase() {
-  // A new picture, with a budget of its own; the erase itself costs a row's
-  // worth per row, as a fill of memory.
-  exhausted_ = false;
+  // A new picture, with a budget of its own. The erase counts against the
+  // stream's budget only: a fill of memory, which takes about the time of a
+  // sixteenth as many pixel operations.
+  const std::size_t cost = picture_.pixels.size() / 16;
   work_ = 0;
-  if (!Spend(kHeight)) return;
+  exhausted_ = !InStreamBudget(cost);
+  if (exhausted_) {
+    refused_ = true;
+    return;
+  }
+  allWork_ += cost;
   std::fill(picture_.pixels.begin(), picture_.pixels.end(), static_cast<std::uint8_t>(background));
 }
 
 void Canvas::Scroll(int dx, int dy) {
-  if (!Spend(kHeight)) return;
+  if (!Spend(picture_.pixels.size())) return;
   std::vector<std::uint8_t> moved(picture_.pixels.size(), static_cast<std::uint8_t>(background));
   for (int y = 0; y < kHeight; ++y) {
     const int from = y - dy;

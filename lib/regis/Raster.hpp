@@ -109,6 +109,7 @@ class Canvas {
 
  private:
   bool Spend(std::size_t n);
+  bool InStreamBudget(std::size_t n) const;
   void Write(int x, int y, bool on, const WriteControls& w);
   void Pen(int x, int y, bool on, const WriteControls& w);
   void Shade(int x, int y, const WriteControls& w);
