@@ -24,38 +24,14 @@
 #include <initializer_list>
 #include <utility>
 
+#include "Decoding.hpp"
 #include "Forms.hpp"
 
 namespace vtseq::Input {
 
+using namespace detail;
+
 namespace {
-
-constexpr unsigned char kEsc = 0x1b;
-
-// Every field but params (count says how many of them are set).
-void SetType(Event& e, Type type) noexcept {
-  e.type = type;
-  e.key = Key::None;
-  e.mods = 0;
-  e.action = Action::Press;
-  e.button = Button::None;
-  e.prefix = 0;
-  e.count = 0;
-  e.codepoint = 0;
-  e.row = 0;
-  e.col = 0;
-  e.piece = Piece::Whole;
-  e.text = {};
-  e.shiftedKey = 0;
-  e.baseKey = 0;
-}
-
-void SetKey(Event& e, Key key, Mods mods, char32_t codepoint = 0) noexcept {
-  SetType(e, Type::Key);
-  e.key = key;
-  e.mods = mods;
-  e.codepoint = codepoint;
-}
 
 // One byte below 0x80 other than ESC as the key it is.
 void SingleByteKey(unsigned char c, Mods extra, Event& e) noexcept {
@@ -84,52 +60,6 @@ void MetaKey(unsigned value, Mods extra, Event& e) noexcept {
   const unsigned char low = static_cast<unsigned char>(value & 0x7f);
   if (low == kEsc) return SetKey(e, Key::Escape, extra | kAlt);
   SingleByteKey(low, extra | kAlt, e);
-}
-
-// The code point Utf8 gives an ill-formed sequence.
-constexpr char32_t kBad = 0x110000;
-
-// UTF-8 at p (p[0] >= 0x80): the length of the character or of the maximal
-// ill-formed part (its code point kBad), or 0 when the bytes so far are a
-// proper start of a character.
-std::size_t Utf8(const unsigned char* p, std::size_t n, bool final, char32_t& cp) noexcept {
-  const unsigned char b = p[0];
-  std::size_t length;
-  unsigned char low = 0x80, high = 0xbf;  // the range of the second byte
-  if (b < 0xc2 || b >= 0xf5) {
-    cp = kBad;
-    return 1;
-  }
-  if (b < 0xe0) {
-    length = 2;
-    cp = b & 0x1f;
-  } else if (b < 0xf0) {
-    length = 3;
-    cp = b & 0x0f;
-    if (b == 0xe0) low = 0xa0;
-    if (b == 0xed) high = 0x9f;
-  } else {
-    length = 4;
-    cp = b & 0x07;
-    if (b == 0xf0) low = 0x90;
-    if (b == 0xf4) high = 0x8f;
-  }
-  for (std::size_t i = 1; i < length; ++i) {
-    if (i == n) {
-      if (!final) return 0;
-      cp = kBad;
-      return i;
-    }
-    const unsigned char c = p[i];
-    if (c < low || c > high) {
-      cp = kBad;
-      return i;
-    }
-    low = 0x80;
-    high = 0xbf;
-    cp = cp << 6 | (c & 0x3f);
-  }
-  return length;
 }
 
 // The numbers of a control sequence. A colon-separated sub-parameter belongs
@@ -210,14 +140,6 @@ std::uint32_t Number(const unsigned char* p, std::size_t n, std::size_t& length)
   return v;
 }
 
-// xterm's modifier parameter: 1 + the modifier bits (absent or 0: none).
-bool ModifierParam(std::uint32_t value, Mods& mods) noexcept {
-  if (value == 0) value = 1;
-  if (value > 256) return false;
-  mods = static_cast<Mods>(value - 1);
-  return true;
-}
-
 // kitty's event type after the modifiers' colon.
 bool EventType(std::uint32_t value, Action& action) noexcept {
   switch (value) {
@@ -233,74 +155,6 @@ bool EventType(std::uint32_t value, Action& action) noexcept {
     default:
       return false;
   }
-}
-
-// A code point of a key report (CSI u, modifyOtherKeys) as the key it is.
-void CodepointKey(std::uint32_t cp, Mods mods, Event& e) noexcept {
-  switch (cp) {
-    case 9:
-      return SetKey(e, Key::Tab, mods);
-    case 10:
-    case 13:
-      return SetKey(e, Key::Enter, mods);
-    case 27:
-      return SetKey(e, Key::Escape, mods);
-    case 8:
-    case 127:
-      return SetKey(e, Key::Backspace, mods);
-    default:
-      return SetKey(e, Key::Char, mods, cp);
-  }
-}
-
-bool ValidCodepoint(std::uint32_t cp) noexcept { return cp <= 0x10ffff && (cp < 0xd800 || cp > 0xdfff); }
-
-struct MouseBits {
-  Mods mods;
-  Button button;
-  Action action;  // but for SGR's release
-};
-
-// The mouse button value of every encoding: bits 0-1 the button, 2 Shift,
-// 3 Alt, 4 Ctrl, 5 motion, 6 the wheel buttons, 7 buttons 8 to 11. Bits
-// past 7 mean nothing.
-constexpr MouseBits MouseBitsOf(unsigned b) noexcept {
-  MouseBits m{};
-  m.mods = static_cast<Mods>(((b & 4) ? kShift : 0) | ((b & 8) ? kAlt : 0) | ((b & 16) ? kCtrl : 0));
-  const unsigned low = b & 3;
-  bool noButton = false;
-  if (b & 128) {
-    m.button = static_cast<Button>(static_cast<unsigned>(Button::Button8) + low);
-  } else if (b & 64) {
-    m.button = static_cast<Button>(static_cast<unsigned>(Button::WheelUp) + low);
-  } else if (low == 3) {
-    m.button = Button::None;
-    noButton = true;
-  } else {
-    m.button = static_cast<Button>(static_cast<unsigned>(Button::Left) + low);
-  }
-  if (b & 32) {
-    m.action = Action::Motion;
-  } else {
-    m.action = noButton ? Action::Release : Action::Press;
-  }
-  return m;
-}
-
-constexpr auto kMouseBits = [] {
-  std::array<MouseBits, 256> bits{};
-  for (unsigned b = 0; b < bits.size(); ++b) bits[b] = MouseBitsOf(b);
-  return bits;
-}();
-
-void Mouse(std::uint32_t b, std::uint32_t col, std::uint32_t row, bool sgrRelease, Event& e) noexcept {
-  const MouseBits& m = kMouseBits[b & 0xff];
-  SetType(e, Type::Mouse);
-  e.mods = m.mods;
-  e.button = m.button;
-  e.action = sgrRelease ? Action::Release : m.action;
-  e.row = row;
-  e.col = col;
 }
 
 // A sequence cut off before its final byte, at byte i (a byte that cannot be
@@ -429,235 +283,6 @@ void CsiU(const Params& params, Event& e) noexcept {
   e.baseKey = base;
   e.count = static_cast<std::uint8_t>(params.count - textFrom);
   for (unsigned i = textFrom; i < params.count; ++i) e.params[i - textFrom] = params.value[i];
-}
-
-// The shortcuts: the key and mouse sequences that terminals send most, read
-// straight from bytes that hold them whole. Each gives the event that the
-// general path (Decoder::Decode) gives the same bytes, or 0 for anything
-// else (an unknown or unfinished sequence included), which the general path
-// then decides.
-
-// The eight bytes at p as a number (the first at the bottom on the
-// little-endian machines that the shortcuts below are for).
-std::uint64_t Load8(const unsigned char* p) noexcept {
-  std::uint64_t v;
-  std::memcpy(&v, p, 8);
-  return v;
-}
-
-// A number of up to four digits at p (none: 0), p moved past it; false for
-// five digits or more. Mouse reports come in runs whose numbers keep their
-// length, so the branches on each digit are learnt.
-inline bool SmallNumber(const unsigned char*& p, std::uint32_t& value) noexcept {
-  value = 0;
-  for (int i = 0; i < 4; ++i) {
-    const unsigned d = *p - static_cast<unsigned>('0');
-    if (d > 9) return true;
-    value = value * 10 + d;
-    ++p;
-  }
-  return *p - static_cast<unsigned>('0') > 9;
-}
-
-// ESC [ < b ; x ; y M or m, with numbers of up to four digits.
-[[gnu::always_inline]] inline std::size_t SgrMouse(const unsigned char* p, Event& e) noexcept {
-  const unsigned char* q = p + 3;
-  std::uint32_t b, x, y;
-  if (!SmallNumber(q, b) || *q++ != ';' || !SmallNumber(q, x) || *q++ != ';' || !SmallNumber(q, y)) return 0;
-  const unsigned char end = *q++;
-  if (end != 'M' && end != 'm') return 0;
-  Mouse(b, x, y, end == 'm', e);
-  return static_cast<std::size_t>(q - p);
-}
-
-// The shortcuts read no further than this from the start of an event.
-constexpr std::size_t kReach = 32;
-
-}  // namespace
-
-// The keys that terminals send most, by their bytes: each byte below 0x80
-// but ESC, ESC with such a byte (Alt), and the ESC [ and ESC O sequences of
-// up to eight bytes of the cursor, editing, function and keypad keys, bare
-// and with Shift, Alt and Ctrl. One look-up, with no branch on which of them
-// the bytes are: the mix of keys that are typed comes in no order. The
-// general path fills the table, so the two cannot differ.
-class KnownKeys {
- public:
-  // Once, before any Find that is to find anything.
-  void Fill() noexcept;
-
-  // The key that the eight bytes w start with (the first at the bottom):
-  // its length, or 0 when the table does not have it.
-  std::size_t Find(std::uint64_t w, Event& e) const noexcept {
-    const unsigned length = Length(w);
-    const std::uint64_t bytes = w & (~std::uint64_t{0} >> (64 - 8 * length));
-    const std::size_t first = Slot(bytes, 0), second = Slot(bytes, 1);
-    const std::size_t inFirst = 0 - static_cast<std::size_t>(entries_[first].bytes == bytes);
-    const Entry& entry = entries_[second ^ ((first ^ second) & inFirst)];
-    if (entry.bytes != bytes) return 0;
-    SetKey(e, entry.key, entry.mods, entry.codepoint);
-    return length;
-  }
-
- private:
-  struct Entry {
-    std::uint64_t bytes = 0;  // the first at the bottom; 0: a free place
-    Key key = Key::None;
-    Mods mods = 0;
-    char32_t codepoint = 0;
-  };
-
-  static constexpr unsigned kBits = 11;  // 2048 places, over twice the 865 keys Fill adds
-
-  // How long the key that w starts with would be: one byte but for ESC; ESC
-  // and one byte but for ESC [ and ESC O; those up to their final byte, the
-  // first from 0x40 up after them (no further than the eighth byte). In
-  // arithmetic, which compilers do not turn into branches.
-  static unsigned Length(std::uint64_t w) noexcept {
-    const unsigned second = static_cast<unsigned>(w >> 8) & 0xff;
-    const unsigned final =
-        static_cast<unsigned>(std::countr_zero((w & 0x4040404040400000u) | (std::uint64_t{1} << 63))) / 8 + 1;
-    const unsigned escape = (w & 0xff) == kEsc, sequence = (second == '[') | (second == 'O');
-    return 1 + escape * (1 + sequence * (final - 2));
-  }
-
-  // Each key has two places (cuckoo hashing).
-  static std::size_t Slot(std::uint64_t bytes, unsigned which) noexcept {
-    constexpr std::uint64_t kFactor[2] = {0x9e3779b97f4a7c15u, 0xc2b2ae3d27d4eb4fu};
-    return static_cast<std::size_t>((bytes * kFactor[which]) >> (64 - kBits));
-  }
-
-  void Add(std::string_view sequence) noexcept;
-
-  Entry entries_[std::size_t{1} << kBits] = {};
-};
-
-void KnownKeys::Fill() noexcept {
-  char buffer[16];
-  const auto add = [this, &buffer](std::initializer_list<std::string_view> parts) {
-    std::size_t n = 0;
-    for (std::string_view part : parts) {
-      std::memcpy(buffer + n, part.data(), part.size());
-      n += part.size();
-    }
-    Add(std::string_view(buffer, n));
-  };
-  for (unsigned c = 0; c < 0x80; ++c) {
-    const char byte = static_cast<char>(c);
-    add({std::string_view(&byte, 1)});
-    add({"\033", std::string_view(&byte, 1)});
-  }
-  // The modifier parameter up to 8: Shift, Alt and Ctrl. (The rest, Super
-  // and kitty's, and larger numbers are left to the general path.)
-  constexpr std::string_view kModifiers = "2345678";
-  for (const forms::FinalKey& f : forms::kFinalKeys) {
-    const std::string_view final(&f.final, 1);
-    if (f.intro == forms::Intro::Ss3) {
-      add({"\033O", final});
-      if (f.key >= Key::KP0)  // the keypad with modifiers: CSI 1 ; m k
-        for (const char& m : kModifiers) add({"\033[1;", std::string_view(&m, 1), final});
-    }
-    // (Add leaves out CSI 1 ; m R, a position report while one is pending.)
-    if (f.intro == forms::Intro::Csi) {
-      add({"\033[", final});
-      for (const char& m : kModifiers) add({"\033[1;", std::string_view(&m, 1), final});
-    }
-  }
-  for (const forms::TildeKey& t : forms::kTildeKeys) {
-    const char number[2] = {static_cast<char>('0' + t.number / 10), static_cast<char>('0' + t.number % 10)};
-    const std::string_view digits = t.number < 10 ? std::string_view(number + 1, 1) : std::string_view(number, 2);
-    add({"\033[", digits, "~"});
-    for (const char& m : kModifiers) add({"\033[", digits, ";", std::string_view(&m, 1), "~"});
-  }
-}
-
-void KnownKeys::Add(std::string_view sequence) noexcept {
-  unsigned char padded[8] = {};
-  const std::size_t n = sequence.size();
-  if (n > sizeof padded) return;
-  std::memcpy(padded, sequence.data(), n);
-  std::uint64_t bytes = Load8(padded);
-  if (Length(bytes) != n) return;  // Find would not see where it ends
-  // The general path's event, which must be a plain key of all the bytes,
-  // the same whatever the switches.
-  Entry entry;
-  for (unsigned switches = 0; switches < 32; ++switches) {
-    Decoder d;
-    d.SetProfile((switches & 16) != 0 ? Decoder::Profile::kSt : Decoder::Profile::kXterm);
-    d.SetVT52((switches & 1) != 0);
-    d.SetPositionRequestPending((switches & 2) != 0);
-    d.SetUtf8Mouse((switches & 4) != 0);
-    d.SetStringsAwaited((switches & 8) != 0 ? kAllStrings : 0);
-    Event e;
-    if (d.Decode(padded, n, false, e) != n || d.next_ != Decoder::Mode::Normal || e.type != Type::Key ||
-        e.action != Action::Press || e.button != Button::None || e.prefix != 0 || e.count != 0 || e.row != 0 ||
-        e.col != 0)
-      return;
-    if (switches == 0) entry = {bytes, e.key, e.mods, e.codepoint};
-    if (e.key != entry.key || e.mods != entry.mods || e.codepoint != entry.codepoint) return;
-  }
-  std::size_t from = ~std::size_t{0};  // the place that the entry was moved out of: none
-  for (unsigned move = 0; move < 64; ++move) {
-    const std::size_t first = Slot(entry.bytes, 0), second = Slot(entry.bytes, 1);
-    for (const std::size_t i : {first, second}) {
-      if (entries_[i].bytes == 0 || entries_[i].bytes == entry.bytes) {
-        entries_[i] = entry;
-        return;
-      }
-    }
-    // Both taken: this one takes the place (not the one it left) of the one
-    // there, which moves on to its other place.
-    from = first == from ? second : first;
-    std::swap(entry, entries_[from]);
-  }
-  // One left out, after all: the general path reads it.
-}
-
-namespace {
-
-// Empty until the general path first runs and fills it (a table that does
-// not yet have a key leaves it to the general path).
-constinit KnownKeys knownKeys;
-constinit std::atomic<bool> knownKeysFilled{false};
-
-// The event at p, with at least kReach bytes there: its length, or 0.
-// ESC [ code [; modifiers] u: a key report, with a code of up to seven
-// digits (kitty's functional keys have five) and modifiers of up to three;
-// anything else (sub-parameters, the keypad's CSI 1 ; m u) is left to the
-// general path.
-[[gnu::always_inline]] inline std::size_t KeyReport(const unsigned char* p, Event& e) noexcept {
-  const unsigned char* q = p + 2;
-  std::uint32_t code = 0, modifier = 1;
-  for (int i = 0; i < 7 && *q - static_cast<unsigned>('0') <= 9; ++i) code = code * 10 + (*q++ - '0');
-  if (q == p + 2 || code == 1) return 0;
-  if (*q == ';') {
-    const unsigned char* digits = ++q;
-    modifier = 0;
-    for (int i = 0; i < 3 && *q - static_cast<unsigned>('0') <= 9; ++i) modifier = modifier * 10 + (*q++ - '0');
-    if (q == digits) return 0;
-  }
-  Mods mods = 0;
-  if (*q != 'u' || !ModifierParam(modifier, mods)) return 0;
-  if (code >= forms::kKittyFirst && code <= forms::kKittyLast) {
-    const Key key = forms::kKittyIndex[code - forms::kKittyFirst];
-    if (key == Key::None) return 0;
-    SetKey(e, key, mods);
-  } else if (ValidCodepoint(code)) {
-    CodepointKey(code, mods, e);
-  } else {
-    return 0;
-  }
-  return static_cast<std::size_t>(q + 1 - p);
-}
-
-[[gnu::always_inline]] inline std::size_t Shortcut(const unsigned char* p, Event& e) noexcept {
-  if constexpr (std::endian::native != std::endian::little) return 0;
-  const std::uint64_t w = Load8(p);
-  if ((w & 0xffffff) == 0x3c5b1b) return SgrMouse(p, e);  // ESC [ <
-  if (!knownKeysFilled.load(std::memory_order_acquire)) return 0;
-  if (const std::size_t used = knownKeys.Find(w, e)) return used;
-  if ((w & 0xffff) == 0x5b1b) return KeyReport(p, e);  // ESC [
-  return 0;
 }
 
 }  // namespace
@@ -799,60 +424,9 @@ void Decoder::Reset() noexcept {
   reach_ = kReachNone;
 }
 
-bool Decoder::Next(Event& e) noexcept {
-  if (pendingEnd_ == 0 && mode_ == Mode::Normal) {
-    if (inLength_ == 0) return false;
-    // Text: a printable character, and UTF-8 unless Meta is read from the
-    // high bit, or a C1 byte may start an awaited string.
-    const unsigned char c = in_[0];
-    std::size_t used = 0;
-    if (c - 0x20u < 0x5fu) {
-      SetKey(e, Key::Char, 0, c);
-      used = 1;
-    } else if (c >= 0xa0 && meta8_ == Meta8::kOff) {
-      char32_t cp;
-      used = Utf8(in_, inLength_, false, cp);
-      if (used != 0) SetKey(e, Key::Char, 0, cp == kBad ? U'\uFFFD' : cp);
-    }
-    if (used != 0) {
-      e.bytes = {reinterpret_cast<const char*>(in_), used};
-      in_ += used;
-      inLength_ -= used;
-      return true;
-    }
-    if (inLength_ >= kReach) {
-      if (const std::size_t used = Shortcut(in_, e)) {
-        e.bytes = {reinterpret_cast<const char*>(in_), used};
-        in_ += used;
-        inLength_ -= used;
-        return true;
-      }
-    } else if (inLength_ != 0) {
-      return NextNearEnd(e);
-    }
-  }
-  return NextGeneral(e);
-}
-
-// The shortcuts on a copy of the few bytes left, with zeros after them.
-[[gnu::noinline]] bool Decoder::NextNearEnd(Event& e) noexcept {
-  unsigned char copy[kReach] = {};
-  std::memcpy(copy, in_, inLength_);
-  const std::size_t used = Shortcut(copy, e);
-  if (used == 0 || used > inLength_) return NextGeneral(e);
-  e.bytes = {reinterpret_cast<const char*>(in_), used};
-  in_ += used;
-  inLength_ -= used;
-  return true;
-}
-
 // The rest, out of line so that the shortcuts before it stay small.
 [[gnu::noinline]] bool Decoder::NextGeneral(Event& e) noexcept {
-  [[maybe_unused]] static const bool filled = [] {
-    knownKeys.Fill();
-    knownKeysFilled.store(true, std::memory_order_release);
-    return true;
-  }();
+  detail::FillFastPaths();
   for (;;) {
     if (pendingEnd_ > pendingStart_) {
       if (TakeGoingOn()) return false;
@@ -949,6 +523,11 @@ bool Decoder::TakeGoingOn() noexcept {
       break;
   }
   return DecodeNormal(p, std::min(n, kMaxSequence), final, e);
+}
+
+// Decode for the fast paths' table, which is filled from it.
+std::size_t Decoder::DecodeOutOfLine(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept {
+  return Decode(p, n, final, e);
 }
 
 std::size_t Decoder::DecodeNormal(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept {

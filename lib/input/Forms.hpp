@@ -351,6 +351,13 @@ enum class Handler : std::uint8_t {
   ModeReport,
 };
 
+// How the decoder finds a form's handler: by the index below (its prefix,
+// intermediate and final byte); by the byte after CSI, before any parameter
+// (CSI M b x y); or not at all, because an earlier row with the same bytes
+// has the handler and the row is there for the sequence reference only (the
+// handler tells the forms apart by their parameters).
+enum class Found : std::uint8_t { kByIndex, kByFirstByte, kReferenceOnly };
+
 struct CsiForm {
   char prefix;        // 0, '?', '>', '<'
   char intermediate;  // 0 or '$'
@@ -358,20 +365,21 @@ struct CsiForm {
   Handler handler;
   const char* notation;  // in the sequence reference's notation
   const char* meaning;
+  Found found = Found::kByIndex;
 };
 
 // clang-format off
 inline constexpr CsiForm kCsiForms[] = {
   {0, 0, '~', Handler::Tilde, "CSI n ~, CSI n ; m ~", "the key numbered n (the table of numbers above), modifiers m"},
-  {0, 0, '~', Handler::Tilde, "CSI 2 7 ; m ; c ~", "xterm modifyOtherKeys: the key with code point c, modifiers m"},
-  {0, 0, '~', Handler::Tilde, "CSI 2 0 0 ~ ... CSI 2 0 1 ~", "bracketed paste: PasteStart, the pasted bytes as PasteText, PasteEnd"},
+  {0, 0, '~', Handler::Tilde, "CSI 2 7 ; m ; c ~", "xterm modifyOtherKeys: the key with code point c, modifiers m", Found::kReferenceOnly},
+  {0, 0, '~', Handler::Tilde, "CSI 2 0 0 ~ ... CSI 2 0 1 ~", "bracketed paste: PasteStart, the pasted bytes as PasteText, PasteEnd", Found::kReferenceOnly},
   {0, '$', 0, Handler::RxvtShift, "CSI n $", "rxvt: the key numbered n with Shift"},
   {0, 0, '^', Handler::RxvtCtrl, "CSI n ^", "rxvt: the key numbered n with Ctrl"},
   {0, 0, '@', Handler::RxvtCtrlShift, "CSI n @", "rxvt: the key numbered n with Ctrl and Shift"},
   {0, 0, 'u', Handler::CsiU, "CSI c ; m u, CSI c : ... ; m : e u", "key report: code point c, modifiers m, kitty's event e (1 press, 2 repeat, 3 release)"},
   {0, 0, 'I', Handler::FocusIn, "CSI I", "focus in"},
   {0, 0, 'O', Handler::FocusOut, "CSI O", "focus out"},
-  {0, 0, 'M', Handler::X10Mouse, "CSI M b x y", "X10 and normal mouse tracking: bytes b, x, y each 32 more than the value (UTF-8 characters in mode 1005)"},
+  {0, 0, 'M', Handler::X10Mouse, "CSI M b x y", "X10 and normal mouse tracking: bytes b, x, y each 32 more than the value (UTF-8 characters in mode 1005)", Found::kByFirstByte},
   {'<', 0, 'M', Handler::SgrMouse, "CSI < b ; x ; y M", "SGR mouse: press or motion"},
   {'<', 0, 'm', Handler::SgrMouse, "CSI < b ; x ; y m", "SGR mouse: release"},
   {0, 0, 'M', Handler::UrxvtMouse, "CSI b ; x ; y M", "urxvt mouse (b is 32 more than the button value)"},
@@ -490,11 +498,12 @@ constexpr unsigned PrefixSlot(char prefix) {
 inline constexpr auto kCsiIndex = [] {
   std::array<std::array<std::array<Handler, 63>, 2>, 5> index{};
   for (const CsiForm& f : kCsiForms) {
-    // rxvt's $ ends the sequence itself; CSI M b x y is known by the byte
-    // after CSI, before any parameter.
-    if (f.final == 0 || f.handler == Handler::X10Mouse) continue;
+    // rxvt's $ ends the sequence itself.
+    if (f.final == 0 || f.found == Found::kByFirstByte) continue;
     Handler& h = index[PrefixSlot(f.prefix)][f.intermediate ? 1 : 0][f.final - 0x40];
-    // Two forms on one final byte are told apart by their parameters.
+    // A row for the reference only must be one that an earlier row's handler
+    // reads; any other row must not be shadowed.
+    if ((f.found == Found::kReferenceOnly) != (h != Handler::None)) throw "a row of kCsiForms is marked wrong";
     if (h == Handler::None) h = f.handler;
   }
   for (const FinalKey& f : kFinalKeys)

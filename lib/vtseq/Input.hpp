@@ -428,6 +428,7 @@ class VTSEQ_EXPORT Decoder {
   bool NextGeneral(Event& e) noexcept;
   bool TakeGoingOn() noexcept;
   std::size_t Decode(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept;
+  std::size_t DecodeOutOfLine(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept;
   std::size_t DecodeNormal(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept;
   std::size_t Escape(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept;
   std::size_t Csi(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept;

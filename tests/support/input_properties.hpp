@@ -2,11 +2,15 @@
 // fuzz target share: decoding bytes gives events whose bytes, in order, are
 // exactly the input; and the events do not depend on how the bytes are cut
 // into pieces (pasted text aside, which may come in other pieces: the pieces
-// joined are the same). Flushes fall at the same places in both runs.
+// joined are the same). Flushes fall at the same places in both runs. The
+// whole input is also decoded with the fast paths off: the reference decoder
+// alone must give the same events.
 // Header-only, so that the fuzz target needs nothing but the library.
 #pragma once
 
 #include <vtseq/Input.hpp>
+
+#include "input/Decoding.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -130,9 +134,14 @@ inline std::vector<std::string> DecodeRecords(std::string_view input, const Inpu
 inline std::string CheckInputProperties(std::string_view input, const InputSetup& setup,
                                         const std::vector<std::size_t>& flushes,
                                         const std::vector<std::size_t>& sizes) {
-  std::string wholeBytes, cutBytes;
+  std::string wholeBytes, cutBytes, referenceBytes;
   const std::vector<std::string> whole = DecodeRecords(input, setup, flushes, {}, wholeBytes);
   const std::vector<std::string> cut = DecodeRecords(input, setup, flushes, sizes, cutBytes);
+  const bool fast = Input::detail::FastPaths();
+  Input::detail::SetFastPaths(false);
+  const std::vector<std::string> reference = DecodeRecords(input, setup, flushes, {}, referenceBytes);
+  Input::detail::SetFastPaths(fast);
+  if (reference != whole) return "the fast paths and the reference decoder differ";
   for (const std::vector<std::string>* records : {&whole, &cut})
     for (const std::string& r : *records)
       if (!r.empty() && r[0] == '!') return r.substr(1);
