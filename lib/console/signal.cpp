@@ -13,17 +13,19 @@
 //   tcsetattr     the attributes a raw-mode switch saved
 //   tcflush       to drop input not read (the rest of a reply)
 //   sigaction     to hand a signal to its previous disposition, and back
-//   sigprocmask   to let Ctrl-Z's stop through, and block it again
-//   sigemptyset, sigaddset, sigismember, sigpending
-//   raise, getpid
+//   sigprocmask   to let Ctrl-Z's stop through, and block it again; to add
+//                 a program's handler's own mask while it runs
 //   sigpending    to see whether the program's own handler raised a signal
 //                 that ends it once the handler returns
+//   sigemptyset, sigaddset, sigismember
+//   raise, getpid
 //   poll          SendNow's wait while a non-blocking descriptor is full
 //   memcpy, memset, memcmp (which the compiler may emit for plain copies)
 //
 // and the handlers that were in place before (the program's own), and the
 // output sink the program chose, which the header of output says must then
-// be async-signal-safe. The data read here: the registry (oldest, newest),
+// be async-signal-safe. A program's own handler may call PutBackFromSignal
+// and SendNow, which are here too. The data read here: the registry (oldest, newest),
 // the output targets, the input descriptor, the dispositions saved when the
 // handlers were installed, and the wake pipe and counters of the size and
 // continue watchers. The program changes the registry and the saved
