@@ -15,14 +15,17 @@ void BeginCommand(Context& cx) {
   cx.temporary.reset();
   cx.circleCentre = false;
   cx.arc.reset();
-  cx.curve = Context::Curve::kNone;
-  cx.curvePoints.clear();
   cx.canvas.BeginPrimitive();
 }
 
 namespace {
 
-bool Known(int letter);
+// The commands the interpreter reads.
+bool Known(int letter) {
+  for (const int k : {'P', 'V', 'C', 'S', 'W', 'T', 'F', 'L', 'R'})
+    if (letter == k) return true;
+  return false;
+}
 
 void Arguments(Context& cx) {
   switch (cx.command) {
@@ -52,12 +55,6 @@ void Arguments(Context& cx) {
       SkipArguments(cx, false);
       break;
   }
-}
-
-bool Known(int letter) {
-  for (const int k : {'P', 'V', 'C', 'S', 'W', 'T', 'F', 'L', 'R'})
-    if (letter == k) return true;
-  return false;
 }
 
 void Commands(Context& cx) {
