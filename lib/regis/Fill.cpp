@@ -16,8 +16,10 @@ void AddVertex(Context& cx, Point p) {
 
 void Fill(Context& cx) {
   Reader& in = cx.reader;
+  // Nothing yet (the rest has not arrived, or the command ends here): no
+  // figure, nothing to skip.
   const int first = in.PeekPast();
-  if (first < 0) return;  // the rest has not arrived
+  if (first < 0 || first == ';' || IsLetter(first)) return;
   if (first != '(') {
     cx.Skipped();
     cx.command = kSkipping;
