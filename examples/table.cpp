@@ -40,7 +40,7 @@ int main() {
   const bool colour = level != console::ColorLevel::None;
 
   if (colour) Ansi::SGR(Ansi::Attribute::Bold);
-  console::WriteString("job      load");
+  console::WriteString("job     load");
   if (colour) Ansi::SGRReset();
   console::WriteLn();
   for (const Row& row : kRows) {
