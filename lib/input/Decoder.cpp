@@ -285,6 +285,219 @@ void CsiU(const Params& params, Event& e) noexcept {
   for (unsigned i = textFrom; i < params.count; ++i) e.params[i - textFrom] = params.value[i];
 }
 
+// A control sequence read up to its final byte: what its forms are told
+// apart by.
+struct CsiParts {
+  Params params;
+  unsigned separators = 0;
+  char prefix = 0;        // a private marker first: '<', '=', '>', '?'
+  char intermediate = 0;  // the one intermediate byte, if any
+  unsigned intermediates = 0;
+  bool odd = false;  // a private marker after the first byte
+  unsigned char final = 0;
+};
+
+// The numbers: split by ';' (groups) and ':' (sub-parameters); i moves past
+// them.
+void ReadNumbers(const unsigned char* p, std::size_t n, std::size_t& i, CsiParts& s) noexcept {
+  if (i == n || p[i] < '0' || p[i] > ';') return;
+  s.params.Start(false);
+  for (;;) {
+    std::size_t digits;
+    s.params.Set(Number(p + i, n - i, digits));
+    i += digits;
+    if (i == n || (p[i] != ';' && p[i] != ':')) return;
+    s.params.Start(p[i] == ':');
+    ++s.separators;
+    ++i;
+  }
+}
+
+// rxvt's CSI n $, the key numbered n with Shift, which ends at the $.
+bool RxvtShift(const CsiParts& s) noexcept {
+  return s.intermediates == 0 && s.prefix == 0 && !s.odd && s.params.count == 1 && s.separators == 0 &&
+         s.params.value[0] < forms::kTildeIndex.size() && forms::kTildeIndex[s.params.value[0]] != Key::None;
+}
+
+// The parameter and intermediate bytes from p[i] to the final byte. complete:
+// it ended at a final byte, s holds it, and the length is returned. Else the
+// length of an event already in e (rxvt's CSI n $; a sequence broken off,
+// or cut at the bound: overlong), or 0 when more bytes may finish it.
+std::size_t ReadCsi(const unsigned char* p, std::size_t n, std::size_t i, bool final, CsiParts& s, bool& complete,
+                    bool& overlong, Event& e) noexcept {
+  ReadNumbers(p, n, i, s);
+  for (;; ++i) {
+    if (i == n) {
+      overlong = n == kMaxSequence;
+      if (!final && !overlong) return 0;
+      SetType(e, Type::Unknown);
+      return n;
+    }
+    const unsigned char c = p[i];
+    if (c >= 0x30 && c <= 0x3f) {
+      if (s.intermediates != 0) break;
+      s.odd = true;
+    } else if (c >= 0x20 && c <= 0x2f) {
+      if (c == '$' && RxvtShift(s)) {
+        SetKey(e, forms::kTildeIndex[s.params.value[0]], kShift);
+        return i + 1;
+      }
+      s.intermediate = static_cast<char>(c);
+      ++s.intermediates;
+    } else {
+      break;
+    }
+  }
+  if (p[i] < 0x40 || p[i] > 0x7e) return Broken(e, i, U'[');
+  s.final = p[i];
+  complete = !s.odd && s.intermediates <= 1 && s.params.count <= Params::kMax &&
+             (s.intermediate == 0 || s.intermediate == '$');
+  if (!complete) SetType(e, Type::Unknown);
+  return i + 1;
+}
+
+// st's own forms (under its profile).
+bool StKeyForm(const CsiParts& s, Event& e) noexcept {
+  if (s.prefix != 0 || s.intermediate != 0 || s.params.count > 1 || s.params.HasColon()) return false;
+  const forms::StKey* k = StForm(s.params.At(0, 0), s.final);
+  if (k == nullptr) return false;
+  SetKey(e, k->key, k->mods);
+  return true;
+}
+
+// An application keypad key (SS3 k) with modifiers, in xterm's scheme for
+// SS3 keys: CSI 1 ; m k.
+bool KeypadForm(const CsiParts& s, Event& e) noexcept {
+  const forms::KeyEntry k = forms::kSs3Keys[s.final];
+  Mods mods = 0;
+  if (k.key < Key::KP0 || s.prefix != 0 || s.intermediate != 0 || s.params.Groups() != 2 || s.params.HasColon() ||
+      s.params.At(0, 1) != 1 || !ModifierParam(s.params.At(1, 1), mods))
+    return false;
+  SetKey(e, k.key, mods);
+  return true;
+}
+
+// CSI final, CSI 1 ; m final (kitty: CSI 1 ; m : e final), a key of
+// kFinalKeys; with report, CSI row ; col R, which is also F3 with modifiers
+// when it is CSI 1 ; m R with m a modifier of xterm's.
+void FinalKeyForm(const CsiParts& s, bool report, bool positionPending, Event& e) noexcept {
+  const Params& params = s.params;
+  const unsigned groups = params.Groups();
+  if (report && groups == 2 && !params.HasColon()) {
+    const std::uint32_t row = params.At(0, 1), col = params.At(1, 1);
+    if (positionPending || row != 1 || col < 2 || col > 16) {
+      SetType(e, Type::CursorPosition);
+      e.row = row;
+      e.col = col;
+      return;
+    }
+  }
+  const bool keyForm = groups == 0 || (groups == 2 && params.At(0, 1) == 1 && params.Sub(0, 1, 0) == 0);
+  if (!keyForm) return;
+  Mods mods = 0;
+  Action action = Action::Press;
+  if (groups == 2 && (!ModifierParam(params.At(1, 1), mods) || !EventType(params.Sub(1, 1, 1), action))) return;
+  const forms::KeyEntry k = forms::kCsiKeys[s.final];
+  SetKey(e, k.key, k.mods | mods);
+  e.action = action;
+}
+
+// CSI n ~ and CSI n ; m ~ (kitty: CSI n ; m : e ~), the paste markers
+// CSI 200 ~ and CSI 201 ~, and modifyOtherKeys' CSI 27 ; m ; c ~.
+void TildeForm(const Params& params, Event& e) noexcept {
+  const std::uint32_t number = params.At(0, 0);
+  const unsigned groups = params.Groups();
+  Mods mods = 0;
+  if (number == 200 || number == 201) {
+    if (groups == 1 && !params.HasColon()) SetType(e, number == 200 ? Type::PasteStart : Type::PasteEnd);
+    return;
+  }
+  if (number == 27) {
+    const std::uint32_t cp = params.At(2, 0);
+    if (groups == 3 && !params.HasColon() && ModifierParam(params.At(1, 1), mods) && ValidCodepoint(cp))
+      CodepointKey(cp, mods, e);
+    return;
+  }
+  Action action = Action::Press;
+  if (groups == 0 || groups > 2 || number >= forms::kTildeIndex.size() || forms::kTildeIndex[number] == Key::None ||
+      params.Sub(0, 1, 0) != 0 || !ModifierParam(params.At(1, 1), mods) || !EventType(params.Sub(1, 1, 1), action))
+    return;
+  SetKey(e, forms::kTildeIndex[number], mods);
+  e.action = action;
+}
+
+// rxvt's CSI n ^ and CSI n @: the key numbered n with Ctrl, with Ctrl-Shift.
+void RxvtForm(const Params& params, Mods mods, Event& e) noexcept {
+  const std::uint32_t number = params.At(0, 0);
+  if (params.Groups() != 1 || params.HasColon() || number >= forms::kTildeIndex.size() ||
+      forms::kTildeIndex[number] == Key::None)
+    return;
+  SetKey(e, forms::kTildeIndex[number], mods);
+}
+
+// The answers with numbers: DECXCPR, DA1, DA2, DSR and DECRPM.
+void ReplyForm(forms::Handler handler, const CsiParts& s, Event& e) noexcept {
+  const Params& params = s.params;
+  if (handler == forms::Handler::DecCursorPosition) {
+    if (params.HasColon() || params.count < 2 || params.count > 3) return;
+    SetType(e, Type::CursorPosition);
+    e.row = params.At(0, 1);
+    e.col = params.At(1, 1);
+    e.prefix = '?';
+    CopyParams(params, e);
+    return;
+  }
+  if (!CopyParams(params, e)) return;
+  if (handler == forms::Handler::ModeReport && params.count != 2) return;
+  e.type = handler == forms::Handler::PrimaryAttributes     ? Type::PrimaryAttributes
+           : handler == forms::Handler::SecondaryAttributes ? Type::SecondaryAttributes
+           : handler == forms::Handler::DeviceStatus        ? Type::DeviceStatus
+                                                            : Type::ModeReport;
+  e.prefix = s.prefix;
+}
+
+// The form of a complete sequence by its handler; e stays Unknown when its
+// parameters fit none.
+void DispatchCsi(const CsiParts& s, bool positionPending, Event& e) noexcept {
+  const Params& params = s.params;
+  const forms::Handler handler = forms::kCsiIndex[forms::PrefixSlot(s.prefix)][s.intermediate ? 1 : 0][s.final - 0x40];
+  switch (handler) {
+    case forms::Handler::None:
+    case forms::Handler::RxvtShift:  // ends at the $, in ReadCsi
+    case forms::Handler::X10Mouse:   // known by the byte after CSI, never by the index
+      return;
+    case forms::Handler::FinalKey:
+    case forms::Handler::CursorPosition:
+      return FinalKeyForm(s, handler == forms::Handler::CursorPosition, positionPending, e);
+    case forms::Handler::Tilde:
+      return TildeForm(params, e);
+    case forms::Handler::RxvtCtrl:
+      return RxvtForm(params, kCtrl, e);
+    case forms::Handler::RxvtCtrlShift:
+      return RxvtForm(params, kCtrl | kShift, e);
+    case forms::Handler::CsiU:
+      return CsiU(params, e);
+    case forms::Handler::FocusIn:
+    case forms::Handler::FocusOut:
+      if (params.count == 0) SetType(e, handler == forms::Handler::FocusIn ? Type::FocusIn : Type::FocusOut);
+      return;
+    case forms::Handler::UrxvtMouse:  // CSI b ; x ; y M
+      if (params.count == 3 && !params.HasColon() && params.value[0] >= 32)
+        Mouse(params.value[0] - 32, params.value[1], params.value[2], false, e);
+      return;
+    case forms::Handler::SgrMouse:  // CSI < b ; x ; y M / m
+      if (params.count == 3 && !params.HasColon())
+        Mouse(params.value[0], params.value[1], params.value[2], s.final == 'm', e);
+      return;
+    case forms::Handler::DecCursorPosition:
+    case forms::Handler::PrimaryAttributes:
+    case forms::Handler::SecondaryAttributes:
+    case forms::Handler::DeviceStatus:
+    case forms::Handler::ModeReport:
+      return ReplyForm(handler, s, e);
+  }
+}
+
 }  // namespace
 
 std::string_view KeyName(Key key) noexcept {
@@ -427,69 +640,78 @@ void Decoder::Reset() noexcept {
 // The rest, out of line so that the shortcuts before it stay small.
 [[gnu::noinline]] bool Decoder::NextGeneral(Event& e) noexcept {
   detail::FillFastPaths();
-  for (;;) {
-    if (pendingEnd_ > pendingStart_) {
-      if (TakeGoingOn()) return false;
-      const std::size_t kept = pendingEnd_ - pendingStart_;
-      const std::size_t used = Decode(pending_ + pendingStart_, kept, flush_, e);
-      if (used != 0) {
-        e.bytes = {reinterpret_cast<const char*>(pending_ + pendingStart_), used};
-        pendingStart_ += used;
-        reach_ = kReachNone;
-        mode_ = next_;
-        // Once the bytes left are copies of bytes fed (taken in behind the
-        // start of a sequence that they finished), they are read where they
-        // were fed, by the shortcuts too. (Not under a flush, which holds
-        // for the bytes kept; not in a paste, whose pieces would move.)
-        const std::size_t left = pendingEnd_ - pendingStart_;
-        if (left == 0 || (left <= copied_ && !flush_ && mode_ == Mode::Normal)) {
-          in_ -= left;
-          inLength_ += left;
-          pendingStart_ = pendingEnd_ = copied_ = 0;
-          flush_ = false;
-        }
-        return true;
-      }
-      // Not yet an event: the next bytes fed go behind the kept ones.
-      if (mode_ == Mode::Normal) {
-        reach_ = static_cast<std::uint8_t>(ReachOf(pending_ + pendingStart_, kept, stringsAwaited_));
-        reachStrings_ = stringsAwaited_;
-      }
-      if (inLength_ == 0) return false;
-      if (pendingStart_ != 0) {
-        std::memmove(pending_, pending_ + pendingStart_, kept);
-        pendingStart_ = 0;
-        pendingEnd_ = kept;
-      }
-      if (TakeGoingOn()) return false;
-      reach_ = kReachNone;  // the bytes taken in may end what the kept ones start
-      const std::size_t take = std::min(inLength_, kMaxSequence - pendingEnd_);
-      std::memcpy(pending_ + pendingEnd_, in_, take);
-      pendingEnd_ += take;
-      copied_ += take;
-      in_ += take;
-      inLength_ -= take;
-      continue;
+  while (pendingEnd_ > pendingStart_) {
+    if (TakeGoingOn()) return false;
+    if (NextFromKept(e)) return true;
+    if (inLength_ == 0 || TakeGoingOn()) return false;
+    TakeIn();
+  }
+  if (inLength_ == 0) return false;
+  const std::size_t used = Decode(in_, inLength_, false, e);
+  if (used != 0) {
+    e.bytes = {reinterpret_cast<const char*>(in_), used};
+    in_ += used;
+    inLength_ -= used;
+    mode_ = next_;
+    return true;
+  }
+  std::memcpy(pending_, in_, inLength_);
+  pendingStart_ = 0;
+  pendingEnd_ = inLength_;
+  in_ += inLength_;
+  inLength_ = 0;
+  reach_ = static_cast<std::uint8_t>(mode_ == Mode::Normal ? ReachOf(pending_, pendingEnd_, stringsAwaited_)
+                                                           : unsigned{kReachNone});
+  reachStrings_ = stringsAwaited_;
+  return false;
+}
+
+// The event at the start of the bytes kept, if they make one; else how far
+// they go on (their reach).
+bool Decoder::NextFromKept(Event& e) noexcept {
+  const std::size_t kept = pendingEnd_ - pendingStart_;
+  const std::size_t used = Decode(pending_ + pendingStart_, kept, flush_, e);
+  if (used == 0) {
+    if (mode_ == Mode::Normal) {
+      reach_ = static_cast<std::uint8_t>(ReachOf(pending_ + pendingStart_, kept, stringsAwaited_));
+      reachStrings_ = stringsAwaited_;
     }
-    if (inLength_ == 0) return false;
-    const std::size_t used = Decode(in_, inLength_, false, e);
-    if (used != 0) {
-      e.bytes = {reinterpret_cast<const char*>(in_), used};
-      in_ += used;
-      inLength_ -= used;
-      mode_ = next_;
-      return true;
-    }
-    std::memcpy(pending_, in_, inLength_);
-    pendingStart_ = 0;
-    pendingEnd_ = inLength_;
-    in_ += inLength_;
-    inLength_ = 0;
-    reach_ = static_cast<std::uint8_t>(mode_ == Mode::Normal ? ReachOf(pending_, pendingEnd_, stringsAwaited_)
-                                                             : unsigned{kReachNone});
-    reachStrings_ = stringsAwaited_;
     return false;
   }
+  e.bytes = {reinterpret_cast<const char*>(pending_ + pendingStart_), used};
+  pendingStart_ += used;
+  reach_ = kReachNone;
+  mode_ = next_;
+  // Once the bytes left are copies of bytes fed (taken in behind the start
+  // of a sequence that they finished), they are read where they were fed, by
+  // the shortcuts too. (Not under a flush, which holds for the bytes kept;
+  // not in a paste, whose pieces would move.)
+  const std::size_t left = pendingEnd_ - pendingStart_;
+  if (left == 0 || (left <= copied_ && !flush_ && mode_ == Mode::Normal)) {
+    in_ -= left;
+    inLength_ += left;
+    pendingStart_ = pendingEnd_ = copied_ = 0;
+    flush_ = false;
+  }
+  return true;
+}
+
+// The next bytes fed go behind the kept ones, as many as the bound leaves
+// room for.
+void Decoder::TakeIn() noexcept {
+  const std::size_t kept = pendingEnd_ - pendingStart_;
+  if (pendingStart_ != 0) {
+    std::memmove(pending_, pending_ + pendingStart_, kept);
+    pendingStart_ = 0;
+    pendingEnd_ = kept;
+  }
+  reach_ = kReachNone;  // unless TakeGoingOn took them, they may end what the kept ones start
+  const std::size_t take = std::min(inLength_, kMaxSequence - pendingEnd_);
+  std::memcpy(pending_ + pendingEnd_, in_, take);
+  pendingEnd_ += take;
+  copied_ += take;
+  in_ += take;
+  inLength_ -= take;
 }
 
 // Takes all the bytes fed behind the kept ones when none of them can end
@@ -564,36 +786,8 @@ std::size_t Decoder::Escape(const unsigned char* p, std::size_t n, bool final, E
   }
   const unsigned char c = p[1];
   if (vt52_) {
-    if (const forms::KeyEntry k = c < 0x80 ? forms::kVT52Keys[c] : forms::KeyEntry{}; k.key != Key::None) {
-      SetKey(e, k.key, k.mods);
-      return 2;
-    }
-    if (c == '1') {
-      const std::size_t used = VT52Modifiers(p, n, final, false, e);
-      if (used != kNotThisForm) return used;
-    }
-    if (c == '?' || c == '/') {
-      if (n == 2) {
-        if (!final) return 0;
-        SetKey(e, Key::Char, kAlt, c);
-        return 2;
-      }
-      const unsigned char d = p[2];
-      if (c == '?' && d < 0x80 && forms::kVT52KeypadKeys[d].key != Key::None) {
-        SetKey(e, forms::kVT52KeypadKeys[d].key, 0);
-        return 3;
-      }
-      if (c == '?' && d >= '0' && d <= '9') {
-        const std::size_t used = VT52Modifiers(p, n, final, true, e);
-        if (used != kNotThisForm) return used;
-      }
-      if (c == '/' && d >= 0x20 && d < 0x7f) {
-        SetType(e, Type::VT52Identify);
-        e.codepoint = d;
-        return 3;
-      }
-      // Neither: Alt with the character.
-    }
+    const std::size_t used = VT52Escape(p, n, final, e);
+    if (used != kNotThisForm) return used;
   }
   if (c < 0x80 && (forms::kStringByFinal[c] & stringsAwaited_) != 0) {
     const std::size_t used = StringStart(p, n, 2, final, e);
@@ -601,29 +795,68 @@ std::size_t Decoder::Escape(const unsigned char* p, std::size_t n, bool final, E
   }
   if (c == '[') return Csi(p, n, final, e);
   if (c == 'O') return Ss3(p, n, final, e);
-  if (c == kEsc) {
-    if (n == 2) {
-      if (!final) return 0;
-      SetKey(e, Key::Escape, kAlt);
-      return 2;
-    }
-    // ESC before a sequence: Alt with its key, if it is one.
-    const unsigned char d = p[2];
-    if (d == '[' || d == 'O' || (d < 0x80 && (forms::kStringByFinal[d] & stringsAwaited_) != 0) ||
-        (vt52_ && d < 0x80 && (d == '?' || d == '1' || forms::kVT52Keys[d].key != Key::None))) {
-      const std::size_t inner = DecodeNormal(p + 1, n - 1, final, e);
-      if (inner == 0 && n < kMaxSequence) return 0;
-      next_ = mode_;
-      if (inner != 0 && e.type == Type::Key && !(e.mods & kAlt)) {
-        e.mods |= kAlt;
-        return inner + 1;
-      }
-      SetKey(e, Key::Escape, 0);
-      return 1;
-    }
+  if (c == kEsc) return EscapeEscape(p, n, final, e);
+  return AltKey(p, n, final, e);
+}
+
+// In VT52 mode: ESC k, the alternate keypad's ESC ? k, xterm's modifiers
+// there, and the identify answer ESC / x; kNotThisForm for the rest.
+std::size_t Decoder::VT52Escape(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept {
+  const unsigned char c = p[1];
+  if (const forms::KeyEntry k = c < 0x80 ? forms::kVT52Keys[c] : forms::KeyEntry{}; k.key != Key::None) {
+    SetKey(e, k.key, k.mods);
+    return 2;
+  }
+  if (c == '1') return VT52Modifiers(p, n, final, false, e);
+  if (c != '?' && c != '/') return kNotThisForm;
+  if (n == 2) {
+    if (!final) return 0;
+    SetKey(e, Key::Char, kAlt, c);
+    return 2;
+  }
+  const unsigned char d = p[2];
+  if (c == '?' && d < 0x80 && forms::kVT52KeypadKeys[d].key != Key::None) {
+    SetKey(e, forms::kVT52KeypadKeys[d].key, 0);
+    return 3;
+  }
+  if (c == '?' && d >= '0' && d <= '9') return VT52Modifiers(p, n, final, true, e);
+  if (c == '/' && d >= 0x20 && d < 0x7f) {
+    SetType(e, Type::VT52Identify);
+    e.codepoint = d;
+    return 3;
+  }
+  return kNotThisForm;  // Alt with the character
+}
+
+// ESC ESC: Alt-Escape, or ESC before a sequence: Alt with its key, if it is
+// one, else Escape alone before the sequence.
+std::size_t Decoder::EscapeEscape(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept {
+  if (n == 2) {
+    if (!final) return 0;
     SetKey(e, Key::Escape, kAlt);
     return 2;
   }
+  const unsigned char d = p[2];
+  if (d == '[' || d == 'O' || (d < 0x80 && (forms::kStringByFinal[d] & stringsAwaited_) != 0) ||
+      (vt52_ && d < 0x80 && (d == '?' || d == '1' || forms::kVT52Keys[d].key != Key::None))) {
+    const std::size_t inner = DecodeNormal(p + 1, n - 1, final, e);
+    if (inner == 0 && n < kMaxSequence) return 0;
+    next_ = mode_;
+    if (inner != 0 && e.type == Type::Key && !(e.mods & kAlt)) {
+      e.mods |= kAlt;
+      return inner + 1;
+    }
+    SetKey(e, Key::Escape, 0);
+    return 1;
+  }
+  SetKey(e, Key::Escape, kAlt);
+  return 2;
+}
+
+// ESC and a character: Alt with its key (the character UTF-8, or with Meta
+// in its high bit); ESC alone before a byte that is no character.
+std::size_t Decoder::AltKey(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept {
+  const unsigned char c = p[1];
   if (c < 0x80) {
     SingleByteKey(c, kAlt, e);
     return 2;
@@ -775,23 +1008,8 @@ std::size_t Decoder::Csi(const unsigned char* p, std::size_t n, bool final, Even
     SetKey(e, Key::Char, kAlt, U'[');
     return 2;
   }
-  std::size_t i = 2;
-  char prefix = 0;
   const unsigned char first = p[2];
-  if (first == '[') {  // the Linux console's F1-F5
-    if (n == 3) {
-      if (!final) return 0;
-      SetType(e, Type::Unknown);
-      return 3;
-    }
-    const unsigned char c = p[3];
-    if (c < 0x80 && forms::kLinuxKeys[c].key != Key::None) {
-      SetKey(e, forms::kLinuxKeys[c].key, 0);
-      return 4;
-    }
-    SetType(e, Type::Unknown);
-    return c >= 0x20 && c < 0x7f ? 4 : 3;
-  }
+  if (first == '[') return LinuxKey(p, n, final, e);
   if (first == 'M') {
     if (const forms::StKey* k = StForm(0, 'M'); k != nullptr && profile_ == Profile::kSt) {
       SetKey(e, k->key, k->mods);
@@ -799,181 +1017,42 @@ std::size_t Decoder::Csi(const unsigned char* p, std::size_t n, bool final, Even
     }
     return X10Mouse(p, n, final, e);
   }
+  std::size_t i = 2;
+  CsiParts parts;
   if (first >= 0x3c && first <= 0x3f) {
-    prefix = static_cast<char>(first);
+    parts.prefix = static_cast<char>(first);
     ++i;
   }
-  if (const std::size_t end = UnreadForm(p, n, i, prefix)) {
+  if (const std::size_t end = UnreadForm(p, n, i, parts.prefix)) {
     SetType(e, Type::Unknown);
     return end;
   }
-
-  // The parameters: numbers split by ';' (groups) and ':' (sub-parameters).
-  Params params;
-  unsigned separators = 0;
-  if (i < n && p[i] >= '0' && p[i] <= ';') {
-    params.Start(false);
-    for (;;) {
-      std::size_t digits;
-      params.Set(Number(p + i, n - i, digits));
-      i += digits;
-      if (i == n || (p[i] != ';' && p[i] != ':')) break;
-      params.Start(p[i] == ':');
-      ++separators;
-      ++i;
-    }
-  }
-  bool odd = false;  // a private marker after the first byte
-  char intermediate = 0;
-  unsigned intermediates = 0;
-  for (;; ++i) {
-    if (i == n) {
-      if (n == kMaxSequence) next_ = Mode::Overlong;
-      if (!final && n < kMaxSequence) return 0;
-      SetType(e, Type::Unknown);
-      return n;
-    }
-    const unsigned char c = p[i];
-    if (c >= 0x30 && c <= 0x3f) {
-      if (intermediates != 0) break;
-      odd = true;
-    } else if (c >= 0x20 && c <= 0x2f) {
-      // rxvt's CSI n $ (key n with Shift) ends at the $.
-      if (c == '$' && intermediates == 0 && prefix == 0 && !odd && params.count == 1 && separators == 0 &&
-          params.value[0] < forms::kTildeIndex.size() && forms::kTildeIndex[params.value[0]] != Key::None) {
-        SetKey(e, forms::kTildeIndex[params.value[0]], kShift);
-        return i + 1;
-      }
-      intermediate = static_cast<char>(c);
-      ++intermediates;
-    } else {
-      break;
-    }
-  }
-  const unsigned char c = p[i];
-  if (c < 0x40 || c > 0x7e) return Broken(e, i, U'[');
-  const std::size_t length = i + 1;
+  bool complete = false, overlong = false;
+  const std::size_t length = ReadCsi(p, n, i, final, parts, complete, overlong, e);
+  if (overlong) next_ = Mode::Overlong;
+  if (!complete) return length;
   SetType(e, Type::Unknown);
-  if (odd || intermediates > 1 || params.count > Params::kMax) return length;
-  if (intermediate != 0 && intermediate != '$') return length;
-  const forms::Handler handler = forms::kCsiIndex[forms::PrefixSlot(prefix)][intermediate ? 1 : 0][c - 0x40];
-  if (profile_ == Profile::kSt && prefix == 0 && intermediate == 0 && params.count <= 1 && !params.HasColon()) {
-    if (const forms::StKey* k = StForm(params.At(0, 0), c)) {
-      SetKey(e, k->key, k->mods);
-      return length;
-    }
-  }
-
-  Mods mods = 0;
-  // An application keypad key (SS3 k) with modifiers, in xterm's scheme for
-  // SS3 keys: CSI 1 ; m k.
-  if (const forms::KeyEntry k = forms::kSs3Keys[c]; k.key >= Key::KP0 && prefix == 0 && intermediate == 0 &&
-                                                    params.Groups() == 2 && !params.HasColon() &&
-                                                    params.At(0, 1) == 1 && ModifierParam(params.At(1, 1), mods)) {
-    SetKey(e, k.key, mods);
-    return length;
-  }
-  switch (handler) {
-    case forms::Handler::None:
-    case forms::Handler::RxvtShift:
-      return length;
-    case forms::Handler::FinalKey:
-    case forms::Handler::CursorPosition: {
-      // CSI final, CSI 1 ; m final (kitty: CSI 1 ; m : e final).
-      const unsigned groups = params.Groups();
-      if (handler == forms::Handler::CursorPosition && groups == 2 && !params.HasColon()) {
-        const std::uint32_t row = params.At(0, 1), col = params.At(1, 1);
-        // CSI 1 ; m R with m a modifier of xterm's is also F3 with modifiers.
-        if (positionPending_ || row != 1 || col < 2 || col > 16) {
-          SetType(e, Type::CursorPosition);
-          e.row = row;
-          e.col = col;
-          return length;
-        }
-      }
-      const bool keyForm = groups == 0 || (groups == 2 && params.At(0, 1) == 1 && params.Sub(0, 1, 0) == 0);
-      if (!keyForm) return length;
-      Action action = Action::Press;
-      if (groups == 2 && (!ModifierParam(params.At(1, 1), mods) || !EventType(params.Sub(1, 1, 1), action)))
-        return length;
-      const forms::KeyEntry k = forms::kCsiKeys[c];
-      SetKey(e, k.key, k.mods | mods);
-      e.action = action;
-      return length;
-    }
-    case forms::Handler::Tilde:
-    case forms::Handler::RxvtCtrl:
-    case forms::Handler::RxvtCtrlShift: {
-      const std::uint32_t number = params.At(0, 0);
-      const unsigned groups = params.Groups();
-      if (handler != forms::Handler::Tilde) {
-        if (groups != 1 || params.HasColon() || number >= forms::kTildeIndex.size() ||
-            forms::kTildeIndex[number] == Key::None)
-          return length;
-        SetKey(e, forms::kTildeIndex[number], handler == forms::Handler::RxvtCtrl ? kCtrl : kCtrl | kShift);
-        return length;
-      }
-      if (number == 200 || number == 201) {
-        if (groups != 1 || params.HasColon()) return length;
-        SetType(e, number == 200 ? Type::PasteStart : Type::PasteEnd);
-        next_ = number == 200 ? Mode::Paste : Mode::Normal;
-        return length;
-      }
-      if (number == 27) {  // modifyOtherKeys: CSI 27 ; m ; c ~
-        const std::uint32_t cp = params.At(2, 0);
-        if (groups != 3 || params.HasColon() || !ModifierParam(params.At(1, 1), mods) || !ValidCodepoint(cp))
-          return length;
-        CodepointKey(cp, mods, e);
-        return length;
-      }
-      Action action = Action::Press;
-      if (groups == 0 || groups > 2 || number >= forms::kTildeIndex.size() || forms::kTildeIndex[number] == Key::None ||
-          params.Sub(0, 1, 0) != 0 || !ModifierParam(params.At(1, 1), mods) || !EventType(params.Sub(1, 1, 1), action))
-        return length;
-      SetKey(e, forms::kTildeIndex[number], mods);
-      e.action = action;
-      return length;
-    }
-    case forms::Handler::CsiU:
-      CsiU(params, e);
-      return length;
-    case forms::Handler::FocusIn:
-    case forms::Handler::FocusOut:
-      if (params.count != 0) return length;
-      SetType(e, handler == forms::Handler::FocusIn ? Type::FocusIn : Type::FocusOut);
-      return length;
-    case forms::Handler::X10Mouse:  // known by the byte after CSI, never by the index
-      return length;
-    case forms::Handler::UrxvtMouse:  // CSI b ; x ; y M
-      if (params.count != 3 || params.HasColon() || params.value[0] < 32) return length;
-      Mouse(params.value[0] - 32, params.value[1], params.value[2], false, e);
-      return length;
-    case forms::Handler::SgrMouse:  // CSI < b ; x ; y M / m
-      if (params.count != 3 || params.HasColon()) return length;
-      Mouse(params.value[0], params.value[1], params.value[2], c == 'm', e);
-      return length;
-    case forms::Handler::DecCursorPosition:
-      if (params.HasColon() || params.count < 2 || params.count > 3) return length;
-      SetType(e, Type::CursorPosition);
-      e.row = params.At(0, 1);
-      e.col = params.At(1, 1);
-      e.prefix = '?';
-      CopyParams(params, e);
-      return length;
-    case forms::Handler::PrimaryAttributes:
-    case forms::Handler::SecondaryAttributes:
-    case forms::Handler::DeviceStatus:
-    case forms::Handler::ModeReport:
-      if (!CopyParams(params, e)) return length;
-      if (handler == forms::Handler::ModeReport && params.count != 2) return length;
-      e.type = handler == forms::Handler::PrimaryAttributes     ? Type::PrimaryAttributes
-               : handler == forms::Handler::SecondaryAttributes ? Type::SecondaryAttributes
-               : handler == forms::Handler::DeviceStatus        ? Type::DeviceStatus
-                                                                : Type::ModeReport;
-      e.prefix = prefix;
-      return length;
-  }
+  if (profile_ == Profile::kSt && StKeyForm(parts, e)) return length;
+  if (KeypadForm(parts, e)) return length;
+  DispatchCsi(parts, positionPending_, e);
+  if (e.type == Type::PasteStart) next_ = Mode::Paste;
   return length;
+}
+
+// CSI [ k: the Linux console's F1-F5.
+std::size_t Decoder::LinuxKey(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept {
+  if (n == 3) {
+    if (!final) return 0;
+    SetType(e, Type::Unknown);
+    return 3;
+  }
+  const unsigned char c = p[3];
+  if (c < 0x80 && forms::kLinuxKeys[c].key != Key::None) {
+    SetKey(e, forms::kLinuxKeys[c].key, 0);
+    return 4;
+  }
+  SetType(e, Type::Unknown);
+  return c >= 0x20 && c < 0x7f ? 4 : 3;
 }
 
 std::size_t Decoder::Paste(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept {

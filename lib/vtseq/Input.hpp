@@ -427,6 +427,8 @@ class VTSEQ_EXPORT Decoder {
   bool NextNearEnd(Event& e) noexcept;
   bool NextGeneral(Event& e) noexcept;
   bool TakeGoingOn() noexcept;
+  bool NextFromKept(Event& e) noexcept;
+  void TakeIn() noexcept;
   std::size_t Decode(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept;
   std::size_t DecodeOutOfLine(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept;
   std::size_t DecodeNormal(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept;
@@ -434,6 +436,10 @@ class VTSEQ_EXPORT Decoder {
   std::size_t Csi(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept;
   std::size_t Ss3(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept;
   std::size_t X10Mouse(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept;
+  std::size_t VT52Escape(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept;
+  std::size_t EscapeEscape(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept;
+  std::size_t AltKey(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept;
+  std::size_t LinuxKey(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept;
   std::size_t UnreadForm(const unsigned char* p, std::size_t n, std::size_t i, char prefix) const noexcept;
   std::size_t VT52Modifiers(const unsigned char* p, std::size_t n, bool final, bool keypad, Event& e) noexcept;
   std::size_t Paste(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept;
