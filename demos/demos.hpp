@@ -18,6 +18,7 @@ extern const Demo demo_keys;
 extern const Demo demo_regis_colour;
 extern const Demo demo_regis_house;
 extern const Demo demo_regis_macros;
+extern const Demo demo_screen;
 extern const Demo demo_split;
 extern const Demo demo_vt100_charset;
 extern const Demo demo_vt100_cursor;
