@@ -70,27 +70,35 @@ std::string VectorsStream() {
   };
   std::string s = "\x1bP1p S(E)";
   char piece[64];
+  // The numbers are drawn last argument first (as the stream was first
+  // made, and as its figures before were measured).
   while (s.size() < 1000000) {
     switch (next(8)) {
       case 0:
         std::snprintf(piece, sizeof piece, "W(I%u)", next(16));
         break;
       case 1:
-      case 2:
-        std::snprintf(piece, sizeof piece, "P[%u,%u]", next(800), next(480));
+      case 2: {
+        const std::uint32_t y = next(480), x = next(800);
+        std::snprintf(piece, sizeof piece, "P[%u,%u]", x, y);
         break;
+      }
       case 3:
         std::snprintf(piece, sizeof piece, "C[+%u]", 1 + next(200));
         break;
       case 4:
         std::snprintf(piece, sizeof piece, "C[+%u]", 1 + next(20));
         break;
-      case 5:
-        std::snprintf(piece, sizeof piece, "V[+%d,-%d]", static_cast<int>(next(120)), static_cast<int>(next(120)));
+      case 5: {
+        const std::uint32_t y = next(120), x = next(120);
+        std::snprintf(piece, sizeof piece, "V[+%u,-%u]", x, y);
         break;
-      default:
-        std::snprintf(piece, sizeof piece, "V[%u,%u][%u,%u]", next(800), next(480), next(800), next(480));
+      }
+      default: {
+        const std::uint32_t y2 = next(480), x2 = next(800), y1 = next(480), x1 = next(800);
+        std::snprintf(piece, sizeof piece, "V[%u,%u][%u,%u]", x1, y1, x2, y2);
         break;
+      }
     }
     s += piece;
   }

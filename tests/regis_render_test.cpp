@@ -87,7 +87,7 @@ TEST(RegisRender, PositionsAndVectors) {
       // Position stack: (E) goes back to (B), so the circle is about (400,250).
       {"bounded position stack",
        "P[400,250](B)[+100,-100]V[,+200][-200][,-200][+200]P(E)C[+100]",
-       {{500, 250}, {300, 250}, {471, 179}},
+       {{500, 250}, {300, 250}, {470, 179}},
        {{600, 150}}},
       {"vector stack closes the figure",
        "P[100,100]V(B)[+100][,+100][-100](E)",
@@ -117,11 +117,45 @@ TEST(RegisRender, VectorsLightThePointDrawnFromOnly) {
   }
 }
 
+// A vector is the points a + i (b - a) / n for i = 0 to n - 1, n the
+// longer side, each coordinate rounded to the nearest pixel, halves away
+// from zero (an incremental integer stepping in the raster): from the
+// screen to on and off it, in every direction and slope.
+TEST(RegisRender, VectorsAreTheRoundedPointsOfTheLine) {
+  std::uint32_t seed = 2024;
+  const auto next = [&](int lo, int hi) {
+    seed = seed * 1664525u + 1013904223u;
+    return lo + static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(hi - lo + 1));
+  };
+  const auto sign = [](int v) {
+    std::string text(1, v < 0 ? '-' : '+');
+    text += std::to_string(std::abs(v));
+    return text;
+  };
+  for (int k = 0; k < 300; ++k) {
+    // From a point of the screen, by a relative vector (a signed component
+    // is relative) that may leave the screen.
+    const int ax = next(0, R::kWidth - 1), ay = next(0, R::kHeight - 1);
+    const int reach = k % 3 == 0 ? 9 : 1200;
+    const int bx = ax + next(-reach, reach), by = ay + next(-reach, reach);
+    const R::Picture p =
+        Draw("P[" + std::to_string(ax) + "," + std::to_string(ay) + "]V[" + sign(bx - ax) + "," + sign(by - ay) + "]");
+    std::vector<std::uint8_t> want(p.pixels.size(), 0);
+    const long dx = bx - ax, dy = by - ay, n = std::max(std::labs(dx), std::labs(dy));
+    const auto round = [&](long v) { return v >= 0 ? (2 * v + n) / (2 * n) : -((-2 * v + n) / (2 * n)); };
+    for (long i = 0; i < std::max(n, 1L); ++i) {
+      const long x = ax + (n ? round(i * dx) : 0), y = ay + (n ? round(i * dy) : 0);
+      if (x >= 0 && y >= 0 && x < R::kWidth && y < R::kHeight) want[static_cast<std::size_t>(y * R::kWidth + x)] = 7;
+    }
+    ASSERT_EQ(p.pixels, want) << "[" << ax << "," << ay << "] to [" << bx << "," << by << "]";
+  }
+}
+
 TEST(RegisRender, CirclesAndArcs) {
   ExpectFigures({
       {"circle about the current position",
        "P[400,240]C[+100]",
-       {{500, 240}, {300, 240}, {400, 140}, {400, 340}, {471, 169}, {329, 311}},
+       {{500, 240}, {300, 240}, {400, 140}, {400, 340}, {470, 169}, {330, 311}},
        {{400, 240}, {490, 240}, {510, 240}, {400, 150}}},
       // The centre option: about the point, through the current position,
       // which does not move.
@@ -155,6 +189,44 @@ TEST(RegisRender, CirclesAndArcs) {
        {{150, 200}, {300, 200}, {450, 200}},
        {{75, 125}, {525, 125}}},
   });
+}
+
+// A circle is the pixels nearest the true circle, one step a pixel: each
+// within half a pixel of it, a closed line one pixel thin (two lit
+// neighbours each), each pixel written once (complement lights them all),
+// and the pattern runs counterclockwise from the point it passes through.
+TEST(RegisRender, CirclesAreThePixelsNearestTheCircle) {
+  for (const int r : {1, 2, 3, 5, 12, 37, 100, 239}) {
+    SCOPED_TRACE("radius " + std::to_string(r));
+    const std::string circle = "P[400,240]C[+" + std::to_string(r) + "]";
+    const R::Picture p = Draw(circle);
+    int lit = 0;
+    for (int y = 0; y < R::kHeight; ++y)
+      for (int x = 0; x < R::kWidth; ++x) {
+        if (!Lit(p, x, y)) continue;
+        ++lit;
+        EXPECT_LE(std::fabs(std::hypot(x - 400, y - 240) - r), 0.5) << "(" << x << "," << y << ")";
+        int neighbours = 0;
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx) {
+            const int nx = x + dx, ny = y + dy;
+            const bool inside = nx >= 0 && ny >= 0 && nx < R::kWidth && ny < R::kHeight;
+            neighbours += (dx != 0 || dy != 0) && inside && Lit(p, nx, ny);
+          }
+        EXPECT_EQ(neighbours, 2) << "(" << x << "," << y << ")";
+      }
+    EXPECT_GE(lit, 4 * r);
+    const R::Picture complement = Draw("W(C)" + circle);
+    long differ = 0;
+    for (int y = 0; y < R::kHeight; ++y)
+      for (int x = 0; x < R::kWidth; ++x) differ += Lit(complement, x, y) != Lit(p, x, y);
+    EXPECT_EQ(differ, 0) << "complement lights other pixels";
+  }
+  // One pixel in eight from (500,240), upwards first.
+  const R::Picture dotted = Draw("W(P10000000(M1))P[400,240]C[+100]");
+  EXPECT_TRUE(Lit(dotted, 500, 240));
+  EXPECT_TRUE(Lit(dotted, 500, 232));
+  for (int y = 233; y < 240; ++y) EXPECT_FALSE(Lit(dotted, 500, y)) << y;
 }
 
 TEST(RegisRender, PolygonFill) {
@@ -798,7 +870,7 @@ TEST(RegisRenderDemo, House) {
       {300, 250}, {500, 400}, {400, 250}, {500, 325},              // body
       {280, 250}, {400, 150}, {519, 249}, {340, 200}, {460, 200},  // roof, apex
       {380, 320}, {420, 320}, {380, 360}, {420, 360}, {400, 320},  // door
-      {700, 120}, {600, 120}, {650, 70},  {650, 170}, {685, 85},   // sun
+      {700, 120}, {600, 120}, {650, 70},  {650, 170}, {685, 84},   // sun
   };
   for (const auto& [x, y] : lit) {
     EXPECT_TRUE(Lit(p, x, y)) << "(" << x << "," << y << ")";
@@ -825,7 +897,7 @@ TEST(RegisRenderDemo, Colour) {
   EXPECT_EQ(p.map[2], red);
   // The circle of radius 100 about (100,240), one pixel wide as on a VT340,
   // which has no line width (the demo's W(L3) is read and ignored).
-  for (const auto& [x, y] : Points{{200, 240}, {100, 140}, {100, 340}, {0, 240}, {171, 169}}) {
+  for (const auto& [x, y] : Points{{200, 240}, {100, 140}, {100, 340}, {0, 240}, {170, 169}}) {
     EXPECT_EQ(p.At(x, y), 1) << "(" << x << "," << y << ")";
     EXPECT_EQ(p.ColorAt(x, y), red);
   }

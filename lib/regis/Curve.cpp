@@ -54,7 +54,17 @@ Points ArcPoints(double cx, double cy, double px, double py, int degrees) {
 }
 
 void Circle(Context& cx, int centreX, int centreY, int px, int py) {
-  Polyline(cx, ArcPoints(centreX, centreY, px, py, 360));
+  const double radius = std::hypot(px - centreX, py - centreY) * cx.Scale();
+  if (cx.filling || radius > Canvas::kMaxCircle) {
+    // The corners of a filled circle, and a circle so large that most of it
+    // lies off the screen: 360 chords.
+    Polyline(cx, ArcPoints(centreX, centreY, px, py, 360));
+  } else {
+    // Counterclockwise in the picture is clockwise on the screen where the
+    // address window mirrors one axis.
+    cx.canvas.Circle(cx.Screen(centreX, centreY), static_cast<int>(std::lround(radius)), cx.Screen(px, py),
+                     (cx.sx < 0) != (cx.sy < 0), cx.Effective());
+  }
   if (cx.Tracing() && !cx.filling)
     cx.Trace('C', Format("circle about [%d,%d] radius %.1f", centreX, centreY, std::hypot(px - centreX, py - centreY)));
 }

@@ -4,6 +4,7 @@
 #include "Raster.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -61,11 +62,6 @@ namespace vtseq::RegisRender::detail {
 
 namespace {
 
-// n / d rounded to the nearest integer, halves away from zero; d > 0.
-std::int64_t RoundDiv(std::int64_t n, std::int64_t d) {
-  return n >= 0 ? (2 * n + d) / (2 * d) : -((-2 * n + d) / (2 * d));
-}
-
 bool Inside(int x, int y) { return x >= 0 && y >= 0 && x < kWidth && y < kHeight; }
 
 }  // namespace
@@ -77,9 +73,11 @@ bool Canvas::InStreamBudget(std::size_t n) const {
   return allWork_ <= all && n <= all - allWork_;
 }
 
+bool Canvas::Fits(std::size_t n) const { return n <= limit_ - work_ && InStreamBudget(n); }
+
 bool Canvas::Spend(std::size_t n) {
   if (exhausted_) return false;
-  if (n > limit_ - work_ || !InStreamBudget(n)) {
+  if (!Fits(n)) {
     exhausted_ = true;
     refused_ = true;
     return false;
@@ -90,17 +88,28 @@ bool Canvas::Spend(std::size_t n) {
 }
 
 void Canvas::BeginPrimitive() {
-  if (++generation_ == 0) {
-    std::fill(touched_.begin(), touched_.end(), 0);
-    generation_ = 1;
+  // Only the words of marks_ that hold a mark are cleared: dirty_ has a bit
+  // for each.
+  for (std::size_t d = 0; d < dirty_.size(); ++d) {
+    for (std::uint64_t bits = dirty_[d]; bits != 0; bits &= bits - 1)
+      marks_[d * 64 + static_cast<std::size_t>(std::countr_zero(bits))] = 0;
+    dirty_[d] = 0;
   }
   step_ = 0;
 }
 
-void Canvas::Write(int x, int y, bool on, const WriteControls& w) {
+[[gnu::always_inline]] inline bool Canvas::Marked(std::size_t i) const { return (marks_[i >> 6] >> (i & 63)) & 1; }
+
+[[gnu::always_inline]] inline void Canvas::Mark(std::size_t i) {
+  marks_[i >> 6] |= std::uint64_t{1} << (i & 63);
+  dirty_[i >> 12] |= std::uint64_t{1} << ((i >> 6) & 63);
+}
+
+// Inlined into the loops of lines and circles, which call it for every point.
+[[gnu::always_inline]] inline void Canvas::Write(int x, int y, bool on, const WriteControls& w) {
   if (!Inside(x, y)) return;
   const std::size_t i = static_cast<std::size_t>(y) * kWidth + x;
-  if (touched_[i] == generation_) return;
+  if (Marked(i)) return;
   std::uint8_t& pixel = picture_.pixels[i];
   const auto planes = static_cast<std::uint8_t>(w.planes & 15);
   const auto set = [&](int value) { pixel = static_cast<std::uint8_t>((pixel & ~planes & 15) | (value & planes)); };
@@ -108,7 +117,7 @@ void Canvas::Write(int x, int y, bool on, const WriteControls& w) {
     // Erase ignores the pattern: every pixel of the figure takes the
     // background, or the foreground under the negative pattern.
     set(w.negative ? w.foreground : background);
-    touched_[i] = generation_;
+    Mark(i);
     return;
   }
   if (w.negative) on = !on;
@@ -125,12 +134,49 @@ void Canvas::Write(int x, int y, bool on, const WriteControls& w) {
     case Mode::kErase:
       break;
   }
-  if (on) touched_[i] = generation_;
+  if (on) Mark(i);
+}
+
+// The common case, worth a loop of its own: a thin line of the solid
+// pattern in overlay, where every point sets the foreground's planes.
+bool Canvas::SolidOverlay(const WriteControls& w) {
+  return w.mode == Mode::kOverlay && !w.negative && w.pattern == 0xFF && w.lineWidth <= 1 && !w.shading;
+}
+
+[[gnu::always_inline]] inline void Canvas::Overlay(int x, int y, const WriteControls& w) {
+  if (!Inside(x, y)) return;
+  const std::size_t i = static_cast<std::size_t>(y) * kWidth + x;
+  if (Marked(i)) return;
+  std::uint8_t& pixel = picture_.pixels[i];
+  const auto planes = static_cast<std::uint8_t>(w.planes & 15);
+  pixel = static_cast<std::uint8_t>((pixel & ~planes & 15) | (w.foreground & planes));
+  Mark(i);
 }
 
 bool Canvas::PatternBit(const WriteControls& w) {
-  const std::size_t bit = (step_++ / static_cast<std::size_t>(std::max(1, w.patternMultiplier))) % 8;
-  return (w.pattern >> (7 - bit)) & 1;
+  // Bit (step / multiplier) mod 8 of the pattern, carried from one point to
+  // the next; worked out afresh (one division) only where the step jumped
+  // (a new primitive, a part clipped off) or the multiplier changed.
+  const int m = std::max(1, w.patternMultiplier);
+  if (m != patternMultiplier_ || patternStep_ != step_) {
+    patternMultiplier_ = m;
+    patternBit_ = static_cast<int>((step_ / static_cast<std::size_t>(m)) % 8);
+    patternRepeat_ = static_cast<int>(step_ % static_cast<std::size_t>(m));
+  }
+  const bool on = (w.pattern >> (7 - patternBit_)) & 1;
+  if (++patternRepeat_ == m) {
+    patternRepeat_ = 0;
+    patternBit_ = (patternBit_ + 1) & 7;
+  }
+  patternStep_ = ++step_;
+  return on;
+}
+
+bool Canvas::Afford(std::size_t n) {
+  if (exhausted_ || !Fits(n)) return false;
+  work_ += n;
+  allWork_ += n;
+  return true;
 }
 
 void Canvas::Shade(int x, int y, const WriteControls& w) {
@@ -211,13 +257,155 @@ void Canvas::Line(Point a, Point b, const WriteControls& w) {
     return;
   }
   step_ += static_cast<std::size_t>(from);
-  for (std::int64_t i = from; i <= to; ++i) {
-    const int x = n ? static_cast<int>(a.x + RoundDiv(i * dx, n)) : a.x;
-    const int y = n ? static_cast<int>(a.y + RoundDiv(i * dy, n)) : a.y;
-    Pen(x, y, PatternBit(w), w);
-    if (exhausted_) return;
+  if (n == 0) {
+    Pen(a.x, a.y, PatternBit(w), w);
+    return;
+  }
+  // Point i is a + i (dx, dy) / n, each coordinate rounded to the nearest
+  // pixel, halves away from zero. Along the major axis that is a step of
+  // one a point; along the other the quotient and remainder of
+  // (2 i |d| + n) / 2n are carried from point to point (the remainder grows
+  // by 2 |d| <= 2n, so the quotient grows by at most one), with one division
+  // for the first point and none after.
+  const auto axis = [&](std::int64_t d) {
+    struct Stepper {
+      std::int64_t q, r, add, twoN;
+      int sign;
+      void Next() {
+        r += add;
+        if (r >= twoN) {
+          r -= twoN;
+          ++q;
+        }
+      }
+    } st{};
+    st.twoN = 2 * n;
+    st.add = 2 * std::llabs(d);
+    st.sign = d < 0 ? -1 : 1;
+    const std::int64_t t = from * st.add + n;
+    st.q = t / st.twoN;
+    st.r = t % st.twoN;
+    return st;
+  };
+  auto sx = axis(dx), sy = axis(dy);
+  const auto count = static_cast<std::size_t>(to - from + 1);
+  if (SolidOverlay(w) && Afford(count)) {
+    for (std::int64_t i = from; i <= to; ++i) {
+      Overlay(a.x + sx.sign * static_cast<int>(sx.q), a.y + sy.sign * static_cast<int>(sy.q), w);
+      sx.Next();
+      sy.Next();
+    }
+    step_ += count;
+  } else if (w.lineWidth <= 1 && !w.shading && Afford(count)) {
+    // A thin line that the work limit affords whole: each point written.
+    for (std::int64_t i = from; i <= to; ++i) {
+      Write(a.x + sx.sign * static_cast<int>(sx.q), a.y + sy.sign * static_cast<int>(sy.q), PatternBit(w), w);
+      sx.Next();
+      sy.Next();
+    }
+  } else {
+    for (std::int64_t i = from; i <= to; ++i) {
+      Pen(a.x + sx.sign * static_cast<int>(sx.q), a.y + sy.sign * static_cast<int>(sy.q), PatternBit(w), w);
+      if (exhausted_) return;
+      sx.Next();
+      sy.Next();
+    }
   }
   step_ += static_cast<std::size_t>(std::max<std::int64_t>(0, last - to));
+}
+
+void Canvas::Circle(Point centre, int radius, Point start, bool clockwise, const WriteControls& w) {
+  radius = std::clamp(radius, 0, kMaxCircle);
+  // One octant, from the top (0, r) to the diagonal, x rising by one a
+  // point and y falling when the midpoint between the two candidates lies
+  // outside the circle.
+  octant_.clear();
+  for (int x = 0, y = radius, d = 1 - radius; x <= y; ++x) {
+    octant_.push_back({x, y});
+    if (d < 0) {
+      d += 2 * x + 3;
+    } else {
+      d += 2 * (x - y) + 5;
+      --y;
+    }
+  }
+  if (SolidOverlay(w) && Afford(8 * octant_.size())) {
+    // No pattern, so no order: each octant point's eight reflections (the
+    // marks keep a pixel that two of them share from being written twice).
+    for (const Point& q : octant_)
+      for (const Point& p : {Point{q.x, q.y}, Point{q.y, q.x}, Point{-q.x, q.y}, Point{-q.y, q.x}, Point{q.x, -q.y},
+                             Point{q.y, -q.x}, Point{-q.x, -q.y}, Point{-q.y, -q.x}})
+        Overlay(centre.x + p.x, centre.y - p.y, w);
+    step_ += 8 * octant_.size();
+    return;
+  }
+  // The eight octants in turn counterclockwise from angle 0 (x right, y up
+  // as in mathematics; the screen's y runs down), each point once.
+  circle_.clear();
+  const auto add = [&](int x, int y) {
+    const Point p{centre.x + x, centre.y - y};
+    if (circle_.empty() || !(circle_.back() == p)) circle_.push_back(p);
+  };
+  const auto m = static_cast<std::ptrdiff_t>(octant_.size());
+  for (int o = 0; o < 8; ++o)
+    for (std::ptrdiff_t k = 0; k < m; ++k) {
+      // Octants 0, 2, 4, 6 walk the octant from its axis end, the others
+      // back from its diagonal end.
+      const Point q = octant_[static_cast<std::size_t>(o % 2 == 0 ? k : m - 1 - k)];
+      switch (o) {
+        case 0:
+          add(q.y, q.x);
+          break;
+        case 1:
+          add(q.x, q.y);
+          break;
+        case 2:
+          add(-q.x, q.y);
+          break;
+        case 3:
+          add(-q.y, q.x);
+          break;
+        case 4:
+          add(-q.y, -q.x);
+          break;
+        case 5:
+          add(-q.x, -q.y);
+          break;
+        case 6:
+          add(q.x, -q.y);
+          break;
+        default:
+          add(q.y, -q.x);
+          break;
+      }
+    }
+  while (circle_.size() > 1 && circle_.back() == circle_.front()) circle_.pop_back();
+  // From the pixel nearest the start point.
+  std::size_t first = 0;
+  std::int64_t best = -1;
+  for (std::size_t i = 0; i < circle_.size(); ++i) {
+    const std::int64_t ex = circle_[i].x - std::int64_t{start.x}, ey = circle_[i].y - std::int64_t{start.y};
+    const std::int64_t d = ex * ex + ey * ey;
+    if (best < 0 || d < best) {
+      best = d;
+      first = i;
+    }
+  }
+  const std::size_t n = circle_.size();
+  const bool thin = w.lineWidth <= 1 && !w.shading && Afford(n);
+  for (std::size_t k = 0, i = first; k < n; ++k) {
+    const Point& p = circle_[i];
+    if (thin) {
+      Write(p.x, p.y, PatternBit(w), w);
+    } else {
+      Pen(p.x, p.y, PatternBit(w), w);
+      if (exhausted_) return;
+    }
+    if (clockwise)
+      i = i == 0 ? n - 1 : i - 1;
+    else
+      i = i + 1 == n ? 0 : i + 1;
+  }
 }
 
 void Canvas::FillPolygon(std::span<const Point> vertices, const WriteControls& w) {

@@ -72,7 +72,11 @@ class Canvas {
   // Drawing takes at most workLimit pixel operations from one erase to the
   // next, and workLimit + perByte for each byte of input read in all.
   Canvas(Picture& picture, std::size_t workLimit, std::size_t perByte)
-      : picture_(picture), touched_(picture.pixels.size(), 0), limit_(workLimit), perByte_(perByte) {}
+      : picture_(picture),
+        marks_((picture.pixels.size() + 63) / 64, 0),
+        dirty_((marks_.size() + 63) / 64, 0),
+        limit_(workLimit),
+        perByte_(perByte) {}
   // The count of input bytes read, which the budget grows with.
   void CountInput(const std::size_t& read) { read_ = &read; }
 
@@ -88,6 +92,14 @@ class Canvas {
   // primitive. A vector of no length lights its one point.
   void Line(Point a, Point b, const WriteControls& w);
   void Dot(Point p, const WriteControls& w);
+
+  // The circle of radius pixels about centre, each of its pixels once
+  // (midpoint circle: the pixels nearest the true circle, one step a
+  // pixel), in turn counterclockwise on the screen (clockwise when
+  // clockwise is set) from the one nearest start, the pattern running on
+  // from there. Radii above kMaxCircle are for the caller to draw as chords.
+  static constexpr int kMaxCircle = 4096;
+  void Circle(Point centre, int radius, Point start, bool clockwise, const WriteControls& w);
 
   // Fills the polygon (closed back to its first vertex) and its outline.
   void FillPolygon(std::span<const Point> vertices, const WriteControls& w);
@@ -110,14 +122,24 @@ class Canvas {
  private:
   bool Spend(std::size_t n);
   bool InStreamBudget(std::size_t n) const;
+  bool Fits(std::size_t n) const;  // n more pixel operations are within the budget
+  bool Afford(std::size_t n);      // Spend, but false without ending the drawing
   void Write(int x, int y, bool on, const WriteControls& w);
   void Pen(int x, int y, bool on, const WriteControls& w);
   void Shade(int x, int y, const WriteControls& w);
   bool PatternBit(const WriteControls& w);
+  static bool SolidOverlay(const WriteControls& w);
+  void Overlay(int x, int y, const WriteControls& w);
+
+  bool Marked(std::size_t i) const;
+  void Mark(std::size_t i);
 
   Picture& picture_;
-  std::vector<std::uint32_t> touched_;
-  std::uint32_t generation_ = 0;
+  std::vector<Point> octant_, circle_;  // Circle's points, kept between calls
+  // The pixels the primitive has written, a bit each, and the words of
+  // marks_ that hold any, a bit each (so that a small primitive clears only
+  // those).
+  std::vector<std::uint64_t> marks_, dirty_;
   std::size_t work_ = 0;     // since the last erase
   std::size_t allWork_ = 0;  // in all
   std::size_t limit_;
@@ -126,6 +148,9 @@ class Canvas {
   bool exhausted_ = false;
   bool refused_ = false;
   std::size_t step_ = 0;  // pattern position within the primitive
+  // PatternBit's place in the pattern at patternStep_ for the multiplier.
+  std::size_t patternStep_ = ~std::size_t{0};
+  int patternMultiplier_ = 0, patternBit_ = 0, patternRepeat_ = 0;
 };
 
 }  // namespace vtseq::RegisRender::detail
