@@ -17,6 +17,7 @@
 
 #include "expected.hpp"
 #include "process.hpp"
+#include "regis_run.hpp"
 
 namespace vtseq::test {
 namespace {
@@ -186,6 +187,49 @@ TEST_F(RegisSixelTool, RunReplacesEachReGISStringBySixel) {
   EXPECT_EQ(Differences(screen.Picture(), Decode(f.sixels[0])), 0);
   screen.Feed(second);
   EXPECT_EQ(Differences(screen.Picture(), Decode(f.sixels[1])), 0);
+}
+
+// The filter gives the same bytes however the program's output is cut
+// into reads: every cut in two, and byte by byte. ESC alone, ESC P
+// without p, CAN, an ESC that ends ReGIS and starts a sequence of its own,
+// and a string left open at the end are all in the stream.
+TEST(RegisFilter, SameOutputWhateverTheReads) {
+  const std::string stream = std::string("a\x1b[1mb\x1bP1pP[10,10]V[100,100]\x1b\\c\x1bP$qm\x1b\\d\x1b\x1bP0p") +
+                             "W(I2)C[+20]\x18"
+                             "e\x1bP1pV[0,0]\x1b[2Jf\x1bP123pP[5,5]V[+9,+9]";
+  const auto run = [](const std::vector<std::string_view>& reads) {
+    tools::RegisFilter filter(R::Options{});
+    std::string out;
+    for (const std::string_view read : reads) filter.Take(read, out);
+    filter.Finish(out);
+    return out;
+  };
+  const std::string whole = run({stream});
+  const Filtered f = Split(whole);
+  ASSERT_EQ(f.sixels.size(), 4u);
+  EXPECT_EQ(f.text[0],
+            "a\x1b[1mb\x1b"
+            "7\x1b[H");
+  EXPECT_EQ(f.text[1],
+            "\x1b"
+            "8c\x1bP$qm\x1b\\d\x1b\x1b"
+            "7\x1b[H");
+  EXPECT_EQ(f.text[2],
+            "\x1b"
+            "8e\x1b"
+            "7\x1b[H");
+  EXPECT_EQ(f.text[3],
+            "\x1b"
+            "8\x1b[2Jf\x1b"
+            "7\x1b[H");
+  EXPECT_EQ(f.text[4],
+            "\x1b"
+            "8");
+  for (std::size_t cut = 1; cut < stream.size(); ++cut)
+    ASSERT_EQ(run({std::string_view(stream).substr(0, cut), std::string_view(stream).substr(cut)}), whole) << cut;
+  std::vector<std::string_view> bytes;
+  for (std::size_t i = 0; i < stream.size(); ++i) bytes.push_back(std::string_view(stream).substr(i, 1));
+  EXPECT_EQ(run(bytes), whole);
 }
 
 TEST_F(RegisSixelTool, RunPassesTheProgramsStatus) {

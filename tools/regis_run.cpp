@@ -19,7 +19,18 @@ namespace vtseq::tools {
 
 namespace Render = RegisRender;
 
+void RegisFilter::Draw(std::string_view bytes) {
+  regis_.append(bytes);
+  if (regis_.size() >= kHold) Flush();
+}
+
+void RegisFilter::Flush() {
+  screen_.Feed(regis_);
+  regis_.clear();
+}
+
 void RegisFilter::Picture(std::string& out) {
+  Flush();
   out +=
       "\x1b"
       "7\x1b[H";
@@ -65,7 +76,7 @@ void RegisFilter::Take(std::string_view bytes, std::string& out) {
           ++i;
         } else if (c == 'p') {
           held_ += c;
-          screen_.Feed(held_);
+          Draw(held_);
           held_.clear();
           state_ = State::kRegis;
           ++i;
@@ -82,7 +93,7 @@ void RegisFilter::Take(std::string_view bytes, std::string& out) {
         while (end < bytes.size() && bytes[end] != '\x1b' && bytes[end] != '\x18' && bytes[end] != '\x1a' &&
                bytes[end] != '\x9c')
           ++end;
-        screen_.Feed(bytes.substr(i, end - i));
+        Draw(bytes.substr(i, end - i));
         i = end;
         if (i == bytes.size()) return;
         if (bytes[i] == '\x1b') {
@@ -90,7 +101,7 @@ void RegisFilter::Take(std::string_view bytes, std::string& out) {
           ++i;
         } else {
           // CAN, SUB, ST: they end the string and are consumed.
-          screen_.Feed(bytes.substr(i, 1));
+          Draw(bytes.substr(i, 1));
           ++i;
           Picture(out);
           state_ = State::kGround;
@@ -98,7 +109,7 @@ void RegisFilter::Take(std::string_view bytes, std::string& out) {
         break;
       }
       case State::kRegisEscape:
-        screen_.Feed("\x1b\\");
+        Draw("\x1b\\");
         Picture(out);
         state_ = State::kGround;
         if (c == '\\') {
@@ -115,7 +126,7 @@ void RegisFilter::Take(std::string_view bytes, std::string& out) {
 
 void RegisFilter::Finish(std::string& out) {
   if (state_ == State::kRegis || state_ == State::kRegisEscape) {
-    screen_.Feed("\x1b\\");
+    Draw("\x1b\\");
     Picture(out);
   }
   out += held_;

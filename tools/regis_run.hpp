@@ -5,6 +5,7 @@
 
 #include <vtseq/RegisRender.hpp>
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -30,9 +31,16 @@ class RegisFilter {
 
  private:
   enum class State { kGround, kEscape, kParameters, kRegis, kRegisEscape };
+  // A string's bytes are held and fed to the screen at its end (its picture
+  // is not shown before), so that the screen reads them whole whatever the
+  // reads that brought them; a string longer than kHold goes in pieces.
+  static constexpr std::size_t kHold = std::size_t{1} << 20;
+  void Draw(std::string_view bytes);
+  void Flush();
   void Picture(std::string& out);
 
   RegisRender::Interpreter screen_;
+  std::string regis_;  // the string's bytes not yet fed
   State state_ = State::kGround;
   std::string held_;  // ESC, ESC P and digits, not yet known to start ReGIS
 };
