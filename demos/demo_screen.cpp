@@ -47,9 +47,11 @@ void Draw(Screen::Canvas& canvas, int frame) {
   for (int i = 0; i < 8; ++i) {
     const int cpu = (i * 29 + frame * (i + 3) * 7) % 100;
     const Color heat = Color::Index(cpu > 80 ? 196 : cpu > 50 ? 214 : 70);
-    char row[64];
-    std::snprintf(row, sizeof row, "%-13s %4d.%d %4d.%d  ", kNames[i], cpu, frame % 10, 10 + i * 3, i);
-    canvas.Put(4 + i, 2, row);
+    char numbers[32];
+    std::snprintf(numbers, sizeof numbers, "%4d.%d %4d.%d  ", cpu, frame % 10, 10 + i * 3, i);
+    canvas.Fill(4 + i, 2, 1, 14, "");
+    canvas.Put(4 + i, 2, kNames[i]);  // by columns: the wide names are as wide as the others
+    canvas.Put(4 + i, 16, numbers);
     canvas.Fill(4 + i, 35, 1, 20, "", Style());
     canvas.Fill(4 + i, 35, 1, cpu / 5, "", Style().Bg(heat));
     canvas.Put(4 + i, 57, cpu > 80 ? "hot" : "   ", Style().Fg(heat).With(Screen::kBold));

@@ -36,7 +36,7 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake --preset default
 fi
 regis=(demo_regis_house demo_regis_colour demo_regis_macros)
-cmake --build "$build" --target vtseq_record vtseq_styles demo_ansi_cursor_report "${replayed[@]}" vtseq-regis "${regis[@]}"
+cmake --build "$build" --target vtseq_record vtseq_styles demo_ansi_cursor_report demo_screen "${replayed[@]}" vtseq-regis "${regis[@]}"
 
 work=$(mktemp -d)
 xvfb_pid=""
@@ -132,6 +132,27 @@ start_xterm demo_ansi_cursor_report "echo \$WINDOWID > '$dir/window'; '$build/de
 echo "demo_ansi_cursor_report: 1 picture"
 wait_for "$dir/done"
 shoot "$dir" demo_ansi_cursor_report
+stop_xterm
+
+# demo_screen: all it wrote up to where it leaves the alternate screen (its
+# pauses are too short for vtseq_record to cut at), replayed into the xterm
+# and pictured once: its last frame.
+dir=$work/screen
+mkdir -p "$dir"
+"$build/docs/gen/vtseq_record" "$build/demos/demo_screen" "$dir" >/dev/null
+python3 - "$dir" <<'EOF_PY'
+import glob, os, sys
+d = sys.argv[1]
+names = sorted(glob.glob(d + "/*.bin"), key=lambda p: int(os.path.basename(p)[:-4]))
+data = b"".join(open(n, "rb").read() for n in names)
+# (before the cursor is shown again and the alternate screen left)
+end = min(i for i in (data.rfind(b"\x1b[?25h"), data.rfind(b"\x1b[?1049l")) if i >= 0)
+open(d + "/last-frame", "wb").write(data[:end])
+EOF_PY
+start_xterm demo_screen "echo \$WINDOWID > '$dir/window'; stty -echo; cat '$dir/last-frame'; touch '$dir/done'; sleep 600"
+echo "demo_screen: 1 picture"
+wait_for "$dir/done"
+shoot "$dir" demo_screen
 stop_xterm
 
 # The same styles written at each colour level (Style::Write): direct

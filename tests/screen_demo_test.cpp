@@ -67,9 +67,10 @@ TEST(ScreenDemo, LastFrameShowsWhatTheScriptDraws) {
   EXPECT_EQ(RowText(last, 1, 2), "vtseq::Screen  a live table, a log, 世界 and ελληνικά  (q quits)  frame 40/40");
   for (int i = 0; i < 8; ++i) {
     const int frame = 39, cpu = (i * 29 + frame * (i + 3) * 7) % 100;
-    char row[64];
-    std::snprintf(row, sizeof row, "%-13s %4d.%d %4d.%d", kNames[i], cpu, frame % 10, 10 + i * 3, i);
-    EXPECT_EQ(RowText(last, 4 + i, 2).substr(0, std::string(row).size()), row) << "table row " << i;
+    char numbers[32];
+    std::snprintf(numbers, sizeof numbers, "%4d.%d %4d.%d", cpu, frame % 10, 10 + i * 3, i);
+    EXPECT_EQ(RowText(last, 4 + i, 2).substr(0, std::string(kNames[i]).size()), kNames[i]) << "table row " << i;
+    EXPECT_EQ(RowText(last, 4 + i, 16).substr(0, std::string(numbers).size()), numbers) << "table row " << i;
   }
   for (int r = 14; r < 24; ++r) EXPECT_EQ(RowText(last, r, 2), LogLine(39 + r - 24)) << "log row " << r;
 }
