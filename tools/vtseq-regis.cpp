@@ -33,7 +33,7 @@ namespace {
 namespace Render = vtseq::RegisRender;
 
 constexpr const char* kUsage =
-    "usage: vtseq-regis [-o FILE] [--png | --svg | --sixel] [--trace] [--stats] [INPUT]\n"
+    "usage: vtseq-regis [-o FILE] [--png | --svg | --sixel] [--trace] [--stats] [--wide-lines] [INPUT]\n"
     "       vtseq-regis [--wide-lines] --run PROGRAM [ARGUMENT...]\n"
     "Draws the ReGIS picture in INPUT (a file; standard input when absent or -)\n"
     "as an 800 x 480 VT340 screen.\n"
@@ -246,7 +246,8 @@ int main(int argc, char** argv) {
   if (stats) {
     const Render::Stats& s = interpreter.Stats();
     std::fprintf(stderr, "commands %zu, skipped %zu, ignored %zu, macrograph calls refused %zu%s\n", s.commands,
-                 s.skipped, s.ignored, s.macroRefused, s.workExhausted ? ", drawing stopped at the work limit" : "");
+                 s.skipped, s.ignored, s.macroRefused,
+                 s.workExhausted ? ", drawing left out past the work budget" : "");
   }
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) return Fail(Error("cannot write", "standard output", errno));
 
