@@ -283,6 +283,11 @@ const Row kRows[] = {
   {"CSI 4 h CSI P CSI 2 J CSI K", {"Unknown \\e[4h", "F1", "Unknown \\e[2J", "Unknown \\e[K"}},
   // Anything else, with its bytes
   {"CSI 9 9 X", {"Unknown \\e[99X"}},
+  // Finals that no form reads are Unknown whatever the parameters, but the
+  // keypad's (CSI 1 ; m k) and st's need their numbers read
+  {"CSI 0 0 0 1 ; 0 0 5 m CSI 1 ; 2 ; 3 m CSI 1 : 5 m", {"KPMinus Ctrl", "Unknown \\e[1;2;3m", "Unknown \\e[1:5m"}},
+  {"CSI 1 ; 2 ; 3 ; 4 ; 5 ; 6 ; 7 ; 8 ; 9 ; 1 0 ; 1 1 ; 1 2 x", {"Unknown \\e[1;2;3;4;5;6;7;8;9;10;11;12x"}},
+  {"CSI 2 J CSI 1 ; 2 J CSI 0 0 2 J", {"Home Shift", "Unknown \\e[1;2J", "Home Shift"}, kSt},
   {"CSI 1 ; 2 ; 3 ; 4 A", {"Unknown \\e[1;2;3;4A"}},
   {"CSI ? 1 A", {"Unknown \\e[?1A"}},
   {"CSI 1 ; 9 9 9 A", {"Unknown \\e[1;999A"}},

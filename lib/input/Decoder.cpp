@@ -990,12 +990,30 @@ std::size_t Decoder::VT52Modifiers(const unsigned char* p, std::size_t n, bool f
 // (after this prefix) is Unknown whatever its parameters: its length, found
 // without reading them (a long list costs a scan), or 0 for any other.
 std::size_t Decoder::UnreadForm(const unsigned char* p, std::size_t n, std::size_t i, char prefix) const noexcept {
-  while (i < n && p[i] >= 0x30 && p[i] <= 0x3f) ++i;
+  unsigned separators = 0;  // ';' and ':'
+  bool colon = false;
+  // Eight parameter bytes at a time: a long list costs a few cycles per word.
+  constexpr std::uint64_t kOnes = 0x0101010101010101u, kLow7 = 0x7f7f7f7f7f7f7f7fu;
+  const auto zeros = [](std::uint64_t x) {  // 0x80 in each byte of x that is 0
+    return ~(((x & kLow7) + kLow7) | x | kLow7);
+  };
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t v;
+    std::memcpy(&v, p + i, 8);
+    if ((v & 0xf0 * kOnes) != 0x30 * kOnes) break;
+    separators += static_cast<unsigned>(std::popcount(zeros((v ^ 0x3a * kOnes) & 0xfe * kOnes)));
+    colon = colon || zeros(v ^ 0x3a * kOnes) != 0;
+  }
+  for (; i < n && p[i] >= 0x30 && p[i] <= 0x3f; ++i) {
+    separators += p[i] == ';' || p[i] == ':';
+    colon = colon || p[i] == ':';
+  }
   if (i == n || p[i] < 0x40 || p[i] > 0x7e) return 0;
   const unsigned char c = p[i];
   if (forms::kCsiIndex[forms::PrefixSlot(prefix)][0][c - 0x40] != forms::Handler::None) return 0;
-  if (prefix == 0 && forms::kSs3Keys[c].key >= Key::KP0) return 0;  // CSI 1 ; m k, the keypad
-  if (profile_ == Profile::kSt && prefix == 0) {
+  // CSI 1 ; m k, the keypad with modifiers; st's forms have one number at most.
+  if (prefix == 0 && forms::kSs3Keys[c].key >= Key::KP0 && separators == 1 && !colon) return 0;
+  if (profile_ == Profile::kSt && prefix == 0 && separators == 0) {
     for (const forms::StKey& k : forms::kStKeys)
       if (static_cast<unsigned char>(k.final) == c) return 0;
   }
