@@ -12,6 +12,7 @@
 
 #include "allocations.hpp"
 #include "bytes.hpp"
+#include "referee.hpp"
 
 namespace vtseq::test {
 namespace {
@@ -205,6 +206,48 @@ TEST(ScreenPresent, OneWriteAndNoAllocationPerFrame) {
   EXPECT_EQ(writes, 51u);
   if (AllocationCounterLive()) {
     EXPECT_EQ(allocations, 0);
+  }
+}
+
+// A hyperlink opens before its cells and closes after them (OSC 8, as the
+// hyperlink specification of terminals writes it), and the same URI gives
+// the same link; one with a control character is refused.
+TEST(ScreenPresent, HyperlinksAroundTheirCells) {
+  Canvas canvas(1, 20);
+  Frame(canvas);
+  const std::uint16_t link = canvas.Link("https://example.org/a");
+  EXPECT_EQ(canvas.Link("https://example.org/a"), link);
+  EXPECT_EQ(canvas.Link("bad\x1b uri"), 0);
+  canvas.Put(1, 1, "see ");
+  canvas.Put(1, 5, "here", Style().Link(link));
+  EXPECT_EQ(Frame(canvas),
+            Escape(Bytes("CSI H \"see \" ESC ] 8 ; ; \"https://example.org/a\" ESC \\ \"here\" ESC ] 8 ; ; ESC \\")));
+}
+
+// Where terminals disagree on a cluster's width, the cells after it stay in
+// place: on libvterm each of these clusters is followed by '|' in the column
+// the canvas gives it, whatever width libvterm gives the cluster itself.
+TEST(ScreenPresent, CellsAfterAClusterOfUncertainWidthStayInPlace) {
+  const char* const clusters[] = {
+      "\xe4\xb8\xad",                      // 中: two columns everywhere
+      "e\xcc\x81",                         // e and a combining acute
+      "\xf0\x9f\x98\x80",                  // 😀 (Unicode 6)
+      "\xf0\x9f\xa4\x8c",                  // 🤌 (Unicode 13): one column on libvterm 0.1.4
+      "\xe2\x9d\xa4\xef\xb8\x8f",          // ❤️: one column on libvterm
+      "\xf0\x9f\x87\xa9\xf0\x9f\x87\xaa",  // 🇩🇪: two cells of one on libvterm
+      "\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x91\xa7",  // 👨‍👩‍👧: three on
+                                                                                   // libvterm
+      "\xce\xb1",                                                                  // α (East Asian ambiguous)
+  };
+  for (const char* cluster : clusters) {
+    Referee referee(3, 12);
+    Canvas canvas(3, 12);
+    canvas.Put(2, 1, "abcdefghijkl");
+    canvas.Present();
+    const int after = canvas.Put(2, 3, std::string(cluster) + "|");
+    canvas.Present();
+    EXPECT_EQ(canvas.Text(2, static_cast<std::uint32_t>(after - 1)), "|");
+    EXPECT_EQ(referee.Compare(canvas), "") << Escape(cluster) << "\n" << referee.Dump();
   }
 }
 
