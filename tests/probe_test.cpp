@@ -322,6 +322,26 @@ TEST_F(ProbeOnPipe, NothingAskedOfADumbTerminal) {
   EXPECT_FALSE(f.primary.answered);
 }
 
+// A flood of keys while the probe waits: past what a query keeps it gives
+// up, as every query does; every key still comes, in order, and the
+// answers after that are dropped as late.
+TEST_F(ProbeOnPipe, GivesUpPastWhatAQueryKeeps) {
+  const std::size_t keys = Input::Reader::kMaxHeldEvents + 10;
+  Send(std::string(keys, 'x'));
+  Send(Recorded("xterm"));
+  Input::Reader reader;
+  Input::TerminalFacts f;
+  EXPECT_EQ(reader.Probe(f, 5000), QueryStatus::kTimeout);
+  EXPECT_FALSE(f.complete);
+  std::size_t got = 0;
+  Input::Event event;
+  while (reader.Next(event, 0) == ReadStatus::kEvent) {
+    ASSERT_EQ(Describe(event), "Char x") << got;
+    ++got;
+  }
+  EXPECT_EQ(got, keys);
+}
+
 TEST_F(ProbeOnPipe, EndOfInputEndsIt) {
   Send("\x1bP>|XTerm(379)\x1b\\");
   EndInput();

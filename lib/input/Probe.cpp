@@ -251,7 +251,9 @@ QueryStatus Reader::Probe(TerminalFacts& facts, int timeoutMs) {
         status = QueryStatus::kAnswered;
         break;
       }
-      if (!Take(event, facts)) Hold(event);
+      if (Take(event, facts)) continue;
+      Hold(event);
+      if (HeldFull()) break;  // given up, as every query past its bound: status stays kTimeout
       continue;
     }
     status = got == ReadStatus::kTimeout ? QueryStatus::kTimeout

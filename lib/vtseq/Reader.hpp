@@ -193,7 +193,8 @@ class VTSEQ_EXPORT Reader {
   /// every terminal sends, so that everything it was going to say is in;
   /// kUnsupported without asking on a terminal that takes no sequences
   /// (TERM=dumb, console::TerminalTakesModes); otherwise what ended the
-  /// wait, with what came before it in facts.
+  /// wait (kTimeout also when more arrived meanwhile than a query keeps,
+  /// kMaxHeldEvents), with what came before it in facts.
   QueryStatus Probe(TerminalFacts& facts, int timeoutMs = kDefaultQueryTimeoutMs);
 
   /// String answers of these kinds are awaited besides those of the queries,
