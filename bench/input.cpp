@@ -491,13 +491,11 @@ void InputSummary(std::ostream& out, const std::vector<std::string>& registered,
                  scan = median(std::string("input/") + text + "/memchr");
     if (ours > 0 && scan > 0) line(std::string(text) + ": vtseq / memchr", ours / scan, "<= 5", ours / scan <= 5);
   }
-  // Linear cost: a byte at a time costs a constant more per byte, not more
-  // for longer sequences.
-  const double whole = median("input/params/vtseq"), bytewise = median("input/params-bytewise/vtseq");
-  const double keysWhole = median("input/keys/vtseq"), keysBytewise = median("input/keys-bytewise/vtseq");
-  if (whole > 0 && keysWhole > 0)
-    line("params bytewise/whole over keys bytewise/whole", (bytewise / whole) / (keysBytewise / keysWhole), "<= 2",
-         (bytewise / whole) / (keysBytewise / keysWhole) <= 2);
+  // Linear cost: fed a byte at a time, long sequences cost no more per byte
+  // than short keys (a cost that grew with the square of a sequence's length
+  // would make them many times dearer).
+  const double params = median("input/params-bytewise/vtseq"), keys = median("input/keys-bytewise/vtseq");
+  if (params > 0 && keys > 0) line("bytewise: params / keys (same MB)", params / keys, "<= 2", params / keys <= 2);
 }
 
 }  // namespace vtseq::bench

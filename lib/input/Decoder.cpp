@@ -635,6 +635,7 @@ void Decoder::Reset() noexcept {
   mode_ = next_ = Mode::Normal;
   flush_ = false;
   reach_ = kReachNone;
+  keptUndecided_ = false;
 }
 
 // The rest, out of line so that the shortcuts before it stay small.
@@ -642,7 +643,11 @@ void Decoder::Reset() noexcept {
   detail::FillFastPaths();
   while (pendingEnd_ > pendingStart_) {
     if (TakeGoingOn()) return false;
-    if (NextFromKept(e)) return true;
+    // Kept bytes found unfinished, under the same switches, stay unfinished
+    // until more bytes come: they are decoded again only with those.
+    const bool undecided = keptUndecided_ && !flush_ && keptSwitches_ == Switches();
+    if (undecided && inLength_ == 0) return false;
+    if (!undecided && NextFromKept(e)) return true;
     if (inLength_ == 0 || TakeGoingOn()) return false;
     TakeIn();
   }
@@ -660,6 +665,8 @@ void Decoder::Reset() noexcept {
   pendingEnd_ = inLength_;
   in_ += inLength_;
   inLength_ = 0;
+  keptUndecided_ = true;
+  keptSwitches_ = Switches();
   reach_ = static_cast<std::uint8_t>(mode_ == Mode::Normal ? ReachOf(pending_, pendingEnd_, stringsAwaited_)
                                                            : unsigned{kReachNone});
   reachStrings_ = stringsAwaited_;
@@ -671,6 +678,8 @@ void Decoder::Reset() noexcept {
 bool Decoder::NextFromKept(Event& e) noexcept {
   const std::size_t kept = pendingEnd_ - pendingStart_;
   const std::size_t used = Decode(pending_ + pendingStart_, kept, flush_, e);
+  keptUndecided_ = used == 0;
+  keptSwitches_ = Switches();
   if (used == 0) {
     if (mode_ == Mode::Normal) {
       reach_ = static_cast<std::uint8_t>(ReachOf(pending_ + pendingStart_, kept, stringsAwaited_));
@@ -696,9 +705,17 @@ bool Decoder::NextFromKept(Event& e) noexcept {
   return true;
 }
 
+// Every switch that changes what bytes mean, as one number.
+std::uint32_t Decoder::Switches() const noexcept {
+  return static_cast<std::uint32_t>(vt52_) | static_cast<std::uint32_t>(positionPending_) << 1 |
+         static_cast<std::uint32_t>(utf8Mouse_) << 2 | static_cast<std::uint32_t>(stringsAwaited_) << 3 |
+         static_cast<std::uint32_t>(meta8_) << 8 | static_cast<std::uint32_t>(profile_) << 10;
+}
+
 // The next bytes fed go behind the kept ones, as many as the bound leaves
 // room for.
 void Decoder::TakeIn() noexcept {
+  keptUndecided_ = false;  // the kept bytes are others now
   const std::size_t kept = pendingEnd_ - pendingStart_;
   if (pendingStart_ != 0) {
     std::memmove(pending_, pending_ + pendingStart_, kept);

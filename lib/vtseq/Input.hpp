@@ -429,6 +429,7 @@ class VTSEQ_EXPORT Decoder {
   bool TakeGoingOn() noexcept;
   bool NextFromKept(Event& e) noexcept;
   void TakeIn() noexcept;
+  std::uint32_t Switches() const noexcept;
   std::size_t Decode(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept;
   std::size_t DecodeOutOfLine(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept;
   std::size_t DecodeNormal(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept;
@@ -461,10 +462,12 @@ class VTSEQ_EXPORT Decoder {
   Strings stringsAwaited_ = 0;
   Meta8 meta8_ = Meta8::kOff;
   Profile profile_ = Profile::kXterm;
-  char string_ = 0;           ///< in a string: its kind ('P', ']' ...)
-  bool string8_ = false;      ///< and its introducer was the 8-bit one (0x9C ends it)
-  std::uint8_t reach_ = 0;    ///< what bytes the kept ones go on with (see NextGeneral)
-  Strings reachStrings_ = 0;  ///< the strings awaited when reach_ was found
+  char string_ = 0;                 ///< in a string: its kind ('P', ']' ...)
+  bool string8_ = false;            ///< and its introducer was the 8-bit one (0x9C ends it)
+  std::uint8_t reach_ = 0;          ///< what bytes the kept ones go on with (see NextGeneral)
+  Strings reachStrings_ = 0;        ///< the strings awaited when reach_ was found
+  bool keptUndecided_ = false;      ///< the bytes kept were found unfinished, under keptSwitches_
+  std::uint32_t keptSwitches_ = 0;  ///< Switches() then
   unsigned char pending_[kMaxSequence];
 };
 
