@@ -143,14 +143,30 @@ bool Canvas::SolidOverlay(const WriteControls& w) {
   return w.mode == Mode::kOverlay && !w.negative && w.pattern == 0xFF && w.lineWidth <= 1 && !w.shading;
 }
 
-[[gnu::always_inline]] inline void Canvas::Overlay(int x, int y, const WriteControls& w) {
-  if (!Inside(x, y)) return;
-  const std::size_t i = static_cast<std::size_t>(y) * kWidth + x;
-  if (Marked(i)) return;
-  std::uint8_t& pixel = picture_.pixels[i];
+// What the loop of SolidOverlay needs, in locals: through a member or the
+// controls, each pixel's byte store (which may alias anything) would make
+// the compiler load them again for the next point.
+struct Canvas::Solid {
+  std::uint8_t* pixels;
+  std::uint64_t* marks;
+  std::uint64_t* dirty;
+  std::uint8_t keep, value;
+
+  [[gnu::always_inline]] void operator()(int x, int y) const {
+    if (static_cast<unsigned>(x) >= unsigned{kWidth} || static_cast<unsigned>(y) >= unsigned{kHeight}) return;
+    const std::size_t i = static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x);
+    const std::uint64_t bit = std::uint64_t{1} << (i & 63);
+    if (marks[i >> 6] & bit) return;
+    pixels[i] = static_cast<std::uint8_t>((pixels[i] & keep) | value);
+    marks[i >> 6] |= bit;
+    dirty[i >> 12] |= std::uint64_t{1} << ((i >> 6) & 63);
+  }
+};
+
+Canvas::Solid Canvas::SolidPen(const WriteControls& w) {
   const auto planes = static_cast<std::uint8_t>(w.planes & 15);
-  pixel = static_cast<std::uint8_t>((pixel & ~planes & 15) | (w.foreground & planes));
-  Mark(i);
+  return {picture_.pixels.data(), marks_.data(), dirty_.data(), static_cast<std::uint8_t>(~planes & 15),
+          static_cast<std::uint8_t>(w.foreground & planes)};
 }
 
 bool Canvas::PatternBit(const WriteControls& w) {
@@ -290,10 +306,22 @@ void Canvas::Line(Point a, Point b, const WriteControls& w) {
   auto sx = axis(dx), sy = axis(dy);
   const auto count = static_cast<std::size_t>(to - from + 1);
   if (SolidOverlay(w) && Afford(count)) {
+    const Solid put = SolidPen(w);
+    // Whichever axis is the major one steps by one a point.
+    const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+    auto minor = xMajor ? sy : sx;
+    int x = a.x + sx.sign * static_cast<int>(sx.q), y = a.y + sy.sign * static_cast<int>(sy.q);
+    const int major = xMajor ? sx.sign : sy.sign, base = xMajor ? a.y : a.x;
     for (std::int64_t i = from; i <= to; ++i) {
-      Overlay(a.x + sx.sign * static_cast<int>(sx.q), a.y + sy.sign * static_cast<int>(sy.q), w);
-      sx.Next();
-      sy.Next();
+      put(x, y);
+      minor.Next();
+      if (xMajor) {
+        x += major;
+        y = base + minor.sign * static_cast<int>(minor.q);
+      } else {
+        y += major;
+        x = base + minor.sign * static_cast<int>(minor.q);
+      }
     }
     step_ += count;
   } else if (w.lineWidth <= 1 && !w.shading && Afford(count)) {
@@ -332,10 +360,18 @@ void Canvas::Circle(Point centre, int radius, Point start, bool clockwise, const
   if (SolidOverlay(w) && Afford(8 * octant_.size())) {
     // No pattern, so no order: each octant point's eight reflections (the
     // marks keep a pixel that two of them share from being written twice).
-    for (const Point& q : octant_)
-      for (const Point& p : {Point{q.x, q.y}, Point{q.y, q.x}, Point{-q.x, q.y}, Point{-q.y, q.x}, Point{q.x, -q.y},
-                             Point{q.y, -q.x}, Point{-q.x, -q.y}, Point{-q.y, -q.x}})
-        Overlay(centre.x + p.x, centre.y - p.y, w);
+    const Solid put = SolidPen(w);
+    const int cx = centre.x, cy = centre.y;
+    for (const Point& q : octant_) {
+      put(cx + q.x, cy - q.y);
+      put(cx + q.y, cy - q.x);
+      put(cx - q.x, cy - q.y);
+      put(cx - q.y, cy - q.x);
+      put(cx + q.x, cy + q.y);
+      put(cx + q.y, cy + q.x);
+      put(cx - q.x, cy + q.y);
+      put(cx - q.y, cy + q.x);
+    }
     step_ += 8 * octant_.size();
     return;
   }

@@ -129,7 +129,8 @@ class Canvas {
   void Shade(int x, int y, const WriteControls& w);
   bool PatternBit(const WriteControls& w);
   static bool SolidOverlay(const WriteControls& w);
-  void Overlay(int x, int y, const WriteControls& w);
+  struct Solid;
+  Solid SolidPen(const WriteControls& w);
 
   bool Marked(std::size_t i) const;
   void Mark(std::size_t i);
