@@ -208,7 +208,7 @@ int Run(char** argv, const Render::Options& options) {
     return 127;
   }
 
-  for (const int sig : {SIGHUP, SIGINT, SIGQUIT, SIGTERM}) ::signal(sig, EndingSignal);
+  for (const int sig : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE}) ::signal(sig, EndingSignal);
   struct sigaction winch {};
   winch.sa_handler = Resized;
   ::sigaction(SIGWINCH, &winch, nullptr);
