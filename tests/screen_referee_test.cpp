@@ -31,8 +31,11 @@ std::string RunSession(std::uint64_t seed, const Session& s, std::size_t& frames
   options.repeat = false;  // libvterm 0.1.4 has no REP
   options.tabs = next(2) == 0;
   options.moveLines = next(4) != 0;
+  options.sync = next(4) == 0;  // libvterm 0.1.4 takes the mode and shows no difference
   Referee referee(static_cast<int>(s.rows), static_cast<int>(s.cols));
   Screen::Canvas canvas(s.rows, s.cols, options);
+  // Hyperlinks (OSC 8), which libvterm reads past and does not keep.
+  const std::uint16_t links[] = {canvas.Link("https://example.org/"), canvas.Link("file:///tmp/a%20b")};
   for (std::uint32_t frame = 0; frame < s.frames; ++frame) {
     if (next(40) == 0) {
       const std::uint32_t rows = 1 + next(s.rows + 2), cols = 1 + next(s.cols + 2);
@@ -41,7 +44,7 @@ std::string RunSession(std::uint64_t seed, const Session& s, std::size_t& frames
     } else if (next(60) == 0) {
       canvas.Invalidate();
     }
-    DrawRandomFrame(canvas, next);
+    DrawRandomFrame(canvas, next, links);
     canvas.Present();
     ++framesRun;
     const std::string differs = referee.Compare(canvas);

@@ -8,6 +8,7 @@
 #include <vtseq/Screen.hpp>
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace vtseq::test {
@@ -53,9 +54,10 @@ inline constexpr const char* kClusters[] = {
 };
 
 // Draws one frame's worth of changes on canvas, taking numbers from next
-// (each call gives a number below its argument, which is at least 1).
+// (each call gives a number below its argument, which is at least 1); a
+// style links to one of links (Canvas::Link numbers) now and then.
 template <class Next>
-void DrawRandomFrame(Screen::Canvas& canvas, Next&& next) {
+void DrawRandomFrame(Screen::Canvas& canvas, Next&& next, std::span<const std::uint16_t> links = {}) {
   const auto rows = static_cast<std::int32_t>(canvas.rows());
   const auto cols = static_cast<std::int32_t>(canvas.cols());
   auto color = [&]() {
@@ -76,6 +78,7 @@ void DrawRandomFrame(Screen::Canvas& canvas, Next&& next) {
     if (next(3) != 0) s.fg = color();
     if (next(3) == 0) s.bg = color();
     if (next(2) == 0) s.attrs = static_cast<std::uint16_t>(next(256));
+    if (!links.empty() && next(8) == 0) s.link = links[next(static_cast<std::uint32_t>(links.size()))];
     return s;
   };
   auto text = [&]() {
