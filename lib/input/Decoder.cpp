@@ -26,6 +26,7 @@
 
 #include "Decoding.hpp"
 #include "Forms.hpp"
+#include "Parser.hpp"
 
 namespace vtseq::Input {
 
@@ -622,13 +623,36 @@ std::string_view KeyName(Key key) noexcept {
   return i < std::size(kNames) ? kNames[i] : "?";
 }
 
-void Decoder::Feed(std::string_view bytes) noexcept {
+// The decoder is its parser, in the room it keeps for it.
+static_assert(sizeof(Parser) <= sizeof(Decoder) && alignof(Parser) <= alignof(Decoder),
+              "Decoder::kStateBytes must hold the parser");
+
+Decoder::Decoder() noexcept { new (state_) Parser(); }
+void Decoder::Feed(std::string_view bytes) noexcept { ParserIn(state_).Feed(bytes); }
+void Decoder::Reset() noexcept { ParserIn(state_).Reset(); }
+bool Decoder::Pending() const noexcept { return ParserIn(state_).Pending(); }
+void Decoder::Flush() noexcept { ParserIn(state_).Flush(); }
+bool Decoder::InPaste() const noexcept { return ParserIn(state_).InPaste(); }
+void Decoder::SetPositionRequestPending(bool pending) noexcept { ParserIn(state_).SetPositionRequestPending(pending); }
+bool Decoder::PositionRequestPending() const noexcept { return ParserIn(state_).PositionRequestPending(); }
+void Decoder::SetStringsAwaited(Strings kinds) noexcept { ParserIn(state_).SetStringsAwaited(kinds); }
+Strings Decoder::StringsAwaited() const noexcept { return ParserIn(state_).StringsAwaited(); }
+void Decoder::SetMeta8(Meta8 meta) noexcept { ParserIn(state_).SetMeta8(meta); }
+Decoder::Meta8 Decoder::EightBitMeta() const noexcept { return ParserIn(state_).EightBitMeta(); }
+void Decoder::SetProfile(Profile profile) noexcept { ParserIn(state_).SetProfile(profile); }
+Decoder::Profile Decoder::TerminalProfile() const noexcept { return ParserIn(state_).TerminalProfile(); }
+void Decoder::SetVT52(bool vt52) noexcept { ParserIn(state_).SetVT52(vt52); }
+bool Decoder::VT52() const noexcept { return ParserIn(state_).VT52(); }
+void Decoder::SetUtf8Mouse(bool utf8) noexcept { ParserIn(state_).SetUtf8Mouse(utf8); }
+bool Decoder::Utf8Mouse() const noexcept { return ParserIn(state_).Utf8Mouse(); }
+
+void Parser::Feed(std::string_view bytes) noexcept {
   in_ = reinterpret_cast<const unsigned char*>(bytes.data());
   inLength_ = bytes.size();
   copied_ = 0;
 }
 
-void Decoder::Reset() noexcept {
+void Parser::Reset() noexcept {
   in_ = nullptr;
   inLength_ = 0;
   pendingStart_ = pendingEnd_ = copied_ = 0;
@@ -639,7 +663,7 @@ void Decoder::Reset() noexcept {
 }
 
 // The rest, out of line so that the shortcuts before it stay small.
-[[gnu::noinline]] bool Decoder::NextGeneral(Event& e) noexcept {
+[[gnu::noinline]] bool Parser::NextGeneral(Event& e) noexcept {
   detail::FillFastPaths();
   while (pendingEnd_ > pendingStart_) {
     if (TakeGoingOn()) return false;
@@ -675,7 +699,7 @@ void Decoder::Reset() noexcept {
 
 // The event at the start of the bytes kept, if they make one; else how far
 // they go on (their reach).
-bool Decoder::NextFromKept(Event& e) noexcept {
+bool Parser::NextFromKept(Event& e) noexcept {
   const std::size_t kept = pendingEnd_ - pendingStart_;
   const std::size_t used = Decode(pending_ + pendingStart_, kept, flush_, e);
   keptUndecided_ = used == 0;
@@ -706,7 +730,7 @@ bool Decoder::NextFromKept(Event& e) noexcept {
 }
 
 // Every switch that changes what bytes mean, as one number.
-std::uint32_t Decoder::Switches() const noexcept {
+std::uint32_t Parser::Switches() const noexcept {
   return static_cast<std::uint32_t>(vt52_) | static_cast<std::uint32_t>(positionPending_) << 1 |
          static_cast<std::uint32_t>(utf8Mouse_) << 2 | static_cast<std::uint32_t>(stringsAwaited_) << 3 |
          static_cast<std::uint32_t>(meta8_) << 8 | static_cast<std::uint32_t>(profile_) << 10;
@@ -714,7 +738,7 @@ std::uint32_t Decoder::Switches() const noexcept {
 
 // The next bytes fed go behind the kept ones, as many as the bound leaves
 // room for.
-void Decoder::TakeIn() noexcept {
+void Parser::TakeIn() noexcept {
   keptUndecided_ = false;  // the kept bytes are others now
   const std::size_t kept = pendingEnd_ - pendingStart_;
   if (pendingStart_ != 0) {
@@ -734,7 +758,7 @@ void Decoder::TakeIn() noexcept {
 // Takes all the bytes fed behind the kept ones when none of them can end
 // what the kept bytes start (their reach) and they stay within the bound:
 // then no decoding is needed yet.
-bool Decoder::TakeGoingOn() noexcept {
+bool Parser::TakeGoingOn() noexcept {
   if (reach_ == kReachNone || inLength_ == 0 || flush_ || reachStrings_ != stringsAwaited_ ||
       pendingEnd_ + inLength_ >= kMaxSequence)
     return false;
@@ -748,8 +772,8 @@ bool Decoder::TakeGoingOn() noexcept {
   return true;
 }
 
-[[gnu::always_inline]] inline std::size_t Decoder::Decode(const unsigned char* p, std::size_t n, bool final,
-                                                          Event& e) noexcept {
+[[gnu::always_inline]] inline std::size_t Parser::Decode(const unsigned char* p, std::size_t n, bool final,
+                                                         Event& e) noexcept {
   next_ = mode_;
   switch (mode_) {
     case Mode::Paste:
@@ -765,11 +789,11 @@ bool Decoder::TakeGoingOn() noexcept {
 }
 
 // Decode for the fast paths' table, which is filled from it.
-std::size_t Decoder::DecodeOutOfLine(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept {
+std::size_t Parser::DecodeOutOfLine(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept {
   return Decode(p, n, final, e);
 }
 
-std::size_t Decoder::DecodeNormal(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept {
+std::size_t Parser::DecodeNormal(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept {
   const unsigned char c = p[0];
   if (c < 0x80) {
     if (c == kEsc) return Escape(p, n, final, e);
@@ -795,7 +819,7 @@ std::size_t Decoder::DecodeNormal(const unsigned char* p, std::size_t n, bool fi
   return used;
 }
 
-std::size_t Decoder::Escape(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept {
+std::size_t Parser::Escape(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept {
   if (n == 1) {
     if (!final) return 0;
     SetKey(e, Key::Escape, 0);
@@ -818,7 +842,7 @@ std::size_t Decoder::Escape(const unsigned char* p, std::size_t n, bool final, E
 
 // In VT52 mode: ESC k, the alternate keypad's ESC ? k, xterm's modifiers
 // there, and the identify answer ESC / x; kNotThisForm for the rest.
-std::size_t Decoder::VT52Escape(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept {
+std::size_t Parser::VT52Escape(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept {
   const unsigned char c = p[1];
   if (const forms::KeyEntry k = c < 0x80 ? forms::kVT52Keys[c] : forms::KeyEntry{}; k.key != Key::None) {
     SetKey(e, k.key, k.mods);
@@ -847,7 +871,7 @@ std::size_t Decoder::VT52Escape(const unsigned char* p, std::size_t n, bool fina
 
 // ESC ESC: Alt-Escape, or ESC before a sequence: Alt with its key, if it is
 // one, else Escape alone before the sequence.
-std::size_t Decoder::EscapeEscape(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept {
+std::size_t Parser::EscapeEscape(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept {
   if (n == 2) {
     if (!final) return 0;
     SetKey(e, Key::Escape, kAlt);
@@ -872,7 +896,7 @@ std::size_t Decoder::EscapeEscape(const unsigned char* p, std::size_t n, bool fi
 
 // ESC and a character: Alt with its key (the character UTF-8, or with Meta
 // in its high bit); ESC alone before a byte that is no character.
-std::size_t Decoder::AltKey(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept {
+std::size_t Parser::AltKey(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept {
   const unsigned char c = p[1];
   if (c < 0x80) {
     SingleByteKey(c, kAlt, e);
@@ -897,7 +921,7 @@ std::size_t Decoder::AltKey(const unsigned char* p, std::size_t n, bool final, E
   return used + 1;
 }
 
-std::size_t Decoder::Ss3(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept {
+std::size_t Parser::Ss3(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept {
   // ESC O [digits [; digits]] final
   std::size_t i = 2;
   std::uint32_t first = 0, second = 0;
@@ -936,7 +960,7 @@ std::size_t Decoder::Ss3(const unsigned char* p, std::size_t n, bool final, Even
   return i + 1;
 }
 
-std::size_t Decoder::X10Mouse(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept {
+std::size_t Parser::X10Mouse(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept {
   // CSI M b x y: three bytes, or three UTF-8 characters, each 32 more than
   // the value.
   std::uint32_t v[3];
@@ -979,7 +1003,7 @@ std::size_t Decoder::X10Mouse(const unsigned char* p, std::size_t n, bool final,
 // xterm's modifiers in VT52 mode (modifyOtherKeys): ESC 1 ; m k for a key of
 // ESC k, ESC ? m k for one of the alternate keypad's ESC ? k. Bytes that do
 // not end in such a key were typed (Alt-1, Alt-?): kNotThisForm.
-std::size_t Decoder::VT52Modifiers(const unsigned char* p, std::size_t n, bool final, bool keypad, Event& e) noexcept {
+std::size_t Parser::VT52Modifiers(const unsigned char* p, std::size_t n, bool final, bool keypad, Event& e) noexcept {
   std::size_t i = 2;  // after ESC ? or ESC 1
   if (!keypad) {
     if (i == n) return final ? kNotThisForm : 0;
@@ -1006,7 +1030,7 @@ std::size_t Decoder::VT52Modifiers(const unsigned char* p, std::size_t n, bool f
 // A control sequence of parameter bytes only whose final byte no form reads
 // (after this prefix) is Unknown whatever its parameters: its length, found
 // without reading them (a long list costs a scan), or 0 for any other.
-std::size_t Decoder::UnreadForm(const unsigned char* p, std::size_t n, std::size_t i, char prefix) const noexcept {
+std::size_t Parser::UnreadForm(const unsigned char* p, std::size_t n, std::size_t i, char prefix) const noexcept {
   unsigned separators = 0;  // ';' and ':'
   bool colon = false;
   // Eight parameter bytes at a time: a long list costs a few cycles per word.
@@ -1037,7 +1061,7 @@ std::size_t Decoder::UnreadForm(const unsigned char* p, std::size_t n, std::size
   return i + 1;
 }
 
-std::size_t Decoder::Csi(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept {
+std::size_t Parser::Csi(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept {
   if (n == 2) {
     if (!final) return 0;
     SetKey(e, Key::Char, kAlt, U'[');
@@ -1075,7 +1099,7 @@ std::size_t Decoder::Csi(const unsigned char* p, std::size_t n, bool final, Even
 }
 
 // CSI [ k: the Linux console's F1-F5.
-std::size_t Decoder::LinuxKey(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept {
+std::size_t Parser::LinuxKey(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept {
   if (n == 3) {
     if (!final) return 0;
     SetType(e, Type::Unknown);
@@ -1090,7 +1114,7 @@ std::size_t Decoder::LinuxKey(const unsigned char* p, std::size_t n, bool final,
   return c >= 0x20 && c < 0x7f ? 4 : 3;
 }
 
-std::size_t Decoder::Paste(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept {
+std::size_t Parser::Paste(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept {
   static constexpr unsigned char kEnd[] = {kEsc, '[', '2', '0', '1', '~'};
   SetType(e, Type::PasteText);
   if (p[0] != kEsc) {
@@ -1118,8 +1142,8 @@ std::size_t Decoder::Paste(const unsigned char* p, std::size_t n, bool final, Ev
 // Mode::String). Bytes that break off before a terminator, or stop there at a
 // flush, are no answer but typed keys: kNotThisForm, for the caller to read
 // them as such.
-std::size_t Decoder::StringStart(const unsigned char* p, std::size_t n, std::size_t intro, bool final,
-                                 Event& e) noexcept {
+std::size_t Parser::StringStart(const unsigned char* p, std::size_t n, std::size_t intro, bool final,
+                                Event& e) noexcept {
   const bool eight = intro == 1;
   const char kind = eight ? StringFinal(forms::kStringByC1[p[0] - 0x80]) : static_cast<char>(p[1]);
   for (std::size_t i = intro; i < n; ++i) {
@@ -1152,7 +1176,7 @@ std::size_t Decoder::StringStart(const unsigned char* p, std::size_t n, std::siz
 // (up to the bound), the Last one up to and including the terminator. Only
 // the terminator ends it, or CAN or SUB, which cancel it (the Cut piece
 // takes them in).
-std::size_t Decoder::StringRest(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept {
+std::size_t Parser::StringRest(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept {
   for (std::size_t i = 0; i < n; ++i) {
     const unsigned char c = p[i];
     Piece piece = Piece::Last;
@@ -1179,7 +1203,7 @@ std::size_t Decoder::StringRest(const unsigned char* p, std::size_t n, bool fina
   return n;
 }
 
-std::size_t Decoder::Overlong(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept {
+std::size_t Parser::Overlong(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept {
   // The rest of a control sequence past the bound: parameter and
   // intermediate bytes up to and including the final byte.
   n = std::min(n, kMaxSequence);

@@ -1,7 +1,7 @@
 // The fast paths of the input decoder: the keys, text and mouse reports
 // that terminals send most, read straight from the bytes fed, when nothing is
 // kept and no paste is going on. Each gives the event that the reference
-// decoder (Decoder.cpp, Decoder::Decode) gives the same bytes, or leaves the
+// decoder (Decoder.cpp, Parser::Decode) gives the same bytes, or leaves the
 // bytes to it; the decoder's properties check that on every run, with the
 // fast paths on and off (detail::SetFastPaths). Built out with
 // VTSEQ_INPUT_FAST_PATHS=OFF, which leaves the reference decoder alone.
@@ -15,6 +15,7 @@
 
 #include "Decoding.hpp"
 #include "Forms.hpp"
+#include "Parser.hpp"
 
 #ifndef VTSEQ_INPUT_FAST_PATHS
 #define VTSEQ_INPUT_FAST_PATHS 1
@@ -32,7 +33,7 @@ constinit bool fastPaths = true;
 
 // The shortcuts: the key and mouse sequences that terminals send most, read
 // straight from bytes that hold them whole. Each gives the event that the
-// general path (Decoder::Decode) gives the same bytes, or 0 for anything
+// general path (Parser::Decode) gives the same bytes, or 0 for anything
 // else (an unknown or unfinished sequence included), which the general path
 // then decides.
 
@@ -181,14 +182,14 @@ void KnownKeys::Add(std::string_view sequence) noexcept {
   // the same whatever the switches.
   Entry entry;
   for (unsigned switches = 0; switches < 32; ++switches) {
-    Decoder d;
-    d.SetProfile((switches & 16) != 0 ? Decoder::Profile::kSt : Decoder::Profile::kXterm);
+    Parser d;
+    d.SetProfile((switches & 16) != 0 ? Parser::Profile::kSt : Parser::Profile::kXterm);
     d.SetVT52((switches & 1) != 0);
     d.SetPositionRequestPending((switches & 2) != 0);
     d.SetUtf8Mouse((switches & 4) != 0);
     d.SetStringsAwaited((switches & 8) != 0 ? kAllStrings : 0);
     Event e;
-    if (d.DecodeOutOfLine(padded, n, false, e) != n || d.next_ != Decoder::Mode::Normal || e.type != Type::Key ||
+    if (d.DecodeOutOfLine(padded, n, false, e) != n || d.next_ != Parser::Mode::Normal || e.type != Type::Key ||
         e.action != Action::Press || e.button != Button::None || e.prefix != 0 || e.count != 0 || e.row != 0 ||
         e.col != 0)
       return;
@@ -261,7 +262,7 @@ constinit std::atomic<bool> knownKeysFilled{false};
 
 }  // namespace
 
-bool Decoder::Next(Event& e) noexcept {
+[[gnu::always_inline]] inline bool Parser::Next(Event& e) noexcept {
   if (pendingEnd_ == 0 && mode_ == Mode::Normal && fastPaths) {
     if (inLength_ == 0) return false;
     // Text: a printable character, and UTF-8 unless Meta is read from the
@@ -297,7 +298,7 @@ bool Decoder::Next(Event& e) noexcept {
 }
 
 // The shortcuts on a copy of the few bytes left, with zeros after them.
-[[gnu::noinline]] bool Decoder::NextNearEnd(Event& e) noexcept {
+[[gnu::noinline]] bool Parser::NextNearEnd(Event& e) noexcept {
   unsigned char copy[kReach] = {};
   std::memcpy(copy, in_, inLength_);
   const std::size_t used = Shortcut(copy, e);
@@ -321,12 +322,14 @@ bool detail::FastPaths() noexcept { return fastPaths; }
 
 #else
 
-bool Decoder::Next(Event& e) noexcept { return NextGeneral(e); }
-bool Decoder::NextNearEnd(Event& e) noexcept { return NextGeneral(e); }
+inline bool Parser::Next(Event& e) noexcept { return NextGeneral(e); }
+bool Parser::NextNearEnd(Event& e) noexcept { return NextGeneral(e); }
 void detail::FillFastPaths() noexcept {}
 void detail::SetFastPaths(bool) noexcept {}
 bool detail::FastPaths() noexcept { return false; }
 
 #endif
+
+bool Decoder::Next(Event& e) noexcept { return ParserIn(state_).Next(e); }
 
 }  // namespace vtseq::Input

@@ -343,6 +343,9 @@ VTSEQ_EXPORT std::string_view KeyName(Key key) noexcept;
 /// The decoder: bytes in, events out (see the top of this header).
 class VTSEQ_EXPORT Decoder {
  public:
+  /// A decoder with nothing fed and every switch off.
+  Decoder() noexcept;
+
   /// Bytes to decode. The decoder keeps a view of them, not a copy: they must
   /// stay as they are until Next returns false. Feed only after Next has
   /// returned false (all earlier bytes taken); the bytes of an unfinished
@@ -354,29 +357,29 @@ class VTSEQ_EXPORT Decoder {
   bool Next(Event& event) noexcept;
 
   /// The bytes kept are the start of a sequence that more bytes may finish.
-  bool Pending() const noexcept { return pendingEnd_ > pendingStart_; }
+  bool Pending() const noexcept;
 
   /// No more bytes are coming soon: the following calls of Next deliver what
   /// Pending() holds as it stands (see the top of this header).
-  void Flush() noexcept { flush_ = Pending(); }
+  void Flush() noexcept;
 
   /// Inside a bracketed paste (between PasteStart and PasteEnd).
-  bool InPaste() const noexcept { return mode_ == Mode::Paste; }
+  bool InPaste() const noexcept;
 
   /// While true, CSI 1 ; m R (m from 2 to 16) is a cursor position report
   /// rather than F3 with modifiers. The caller sets it when it sends a
   /// position request and clears it when the report has come.
-  void SetPositionRequestPending(bool pending) noexcept { positionPending_ = pending; }
+  void SetPositionRequestPending(bool pending) noexcept;
   /// Whether a position report is awaited (SetPositionRequestPending).
-  bool PositionRequestPending() const noexcept { return positionPending_; }
+  bool PositionRequestPending() const noexcept;
 
   /// Answers of these kinds (kDcs | kOsc ...) are awaited: their introducers
   /// start a string (Type::String) rather than being Alt-P, Alt-] ... The
   /// caller sets it when it sends a request that such a string answers and
   /// clears it when the answer has come (the Reader does so for its queries).
-  void SetStringsAwaited(Strings kinds) noexcept { stringsAwaited_ = kinds; }
+  void SetStringsAwaited(Strings kinds) noexcept;
   /// The kinds of string answer awaited.
-  Strings StringsAwaited() const noexcept { return stringsAwaited_; }
+  Strings StringsAwaited() const noexcept;
 
   /// How bytes 0x80 to 0xFF that are typed are read: as text (the default:
   /// a typed é stays é), or as xterm's eight-bit Meta, Alt with the key of
@@ -386,9 +389,9 @@ class VTSEQ_EXPORT Decoder {
   /// (xterm in the C locale).
   enum class Meta8 : std::uint8_t { kOff, kUtf8, kBytes };
   /// Sets how bytes 0x80 to 0xFF are read (see Meta8).
-  void SetMeta8(Meta8 meta) noexcept { meta8_ = meta; }
+  void SetMeta8(Meta8 meta) noexcept;
   /// How bytes 0x80 to 0xFF are read.
-  Meta8 EightBitMeta() const noexcept { return meta8_; }
+  Meta8 EightBitMeta() const noexcept;
 
   /// The terminal, where terminals read the same bytes differently:
   /// kXterm (the default) reads as xterm and the terminals that follow it
@@ -398,77 +401,31 @@ class VTSEQ_EXPORT Decoder {
   /// sends, because its X10 form would read as Ctrl-Delete).
   enum class Profile : std::uint8_t { kXterm, kSt };
   /// Sets the terminal's profile (see Profile).
-  void SetProfile(Profile profile) noexcept { profile_ = profile; }
+  void SetProfile(Profile profile) noexcept;
   /// The terminal's profile.
-  Profile TerminalProfile() const noexcept { return profile_; }
+  Profile TerminalProfile() const noexcept;
 
   /// The terminal is in VT52 mode: ESC A is Up rather than Alt-A, and so on.
-  void SetVT52(bool vt52) noexcept { vt52_ = vt52; }
+  void SetVT52(bool vt52) noexcept;
   /// Whether VT52 keys are read (SetVT52).
-  bool VT52() const noexcept { return vt52_; }
+  bool VT52() const noexcept;
 
   /// The terminal sends X10 mouse reports in UTF-8 (mode 1005): each of b, x
   /// and y is a UTF-8 character rather than one byte.
-  void SetUtf8Mouse(bool utf8) noexcept { utf8Mouse_ = utf8; }
+  void SetUtf8Mouse(bool utf8) noexcept;
   /// Whether X10 mouse reports are read as UTF-8 (SetUtf8Mouse).
-  bool Utf8Mouse() const noexcept { return utf8Mouse_; }
+  bool Utf8Mouse() const noexcept;
 
   /// Forgets the bytes kept, the input fed and the paste state; the switches
   /// stay as set.
   void Reset() noexcept;
 
  private:
-  friend class KnownKeys;  ///< fills its table from Decode
-
-  enum class Mode : std::uint8_t { Normal, Paste, Overlong, String };
-
-  /// Next when the common keys and mouse reports cannot be read where they
-  /// lie: near the end of the bytes fed, and in every other case.
-  bool NextNearEnd(Event& e) noexcept;
-  bool NextGeneral(Event& e) noexcept;
-  bool TakeGoingOn() noexcept;
-  bool NextFromKept(Event& e) noexcept;
-  void TakeIn() noexcept;
-  std::uint32_t Switches() const noexcept;
-  std::size_t Decode(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept;
-  std::size_t DecodeOutOfLine(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept;
-  std::size_t DecodeNormal(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept;
-  std::size_t Escape(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept;
-  std::size_t Csi(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept;
-  std::size_t Ss3(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept;
-  std::size_t X10Mouse(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept;
-  std::size_t VT52Escape(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept;
-  std::size_t EscapeEscape(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept;
-  std::size_t AltKey(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept;
-  std::size_t LinuxKey(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept;
-  std::size_t UnreadForm(const unsigned char* p, std::size_t n, std::size_t i, char prefix) const noexcept;
-  std::size_t VT52Modifiers(const unsigned char* p, std::size_t n, bool final, bool keypad, Event& e) noexcept;
-  std::size_t Paste(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept;
-  std::size_t StringStart(const unsigned char* p, std::size_t n, std::size_t intro, bool final, Event& e) noexcept;
-  std::size_t StringRest(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept;
-  std::size_t Overlong(const unsigned char* p, std::size_t n, bool final, Event& e) noexcept;
-
-  const unsigned char* in_ = nullptr;  ///< bytes fed and not yet taken
-  std::size_t inLength_ = 0;
-  std::size_t pendingStart_ = 0;  ///< kept bytes: pending_[pendingStart_, pendingEnd_), both 0 when none
-  std::size_t pendingEnd_ = 0;
-  std::size_t copied_ = 0;  ///< the last of them, copies of the bytes fed now
-  Mode mode_ = Mode::Normal;
-  Mode next_ = Mode::Normal;  ///< the mode after the event being decoded
-  bool flush_ = false;        ///< only while bytes are kept
-  bool positionPending_ = false;
-  bool vt52_ = false;
-  bool utf8Mouse_ = false;
-  Strings stringsAwaited_ = 0;
-  Meta8 meta8_ = Meta8::kOff;
-  Profile profile_ = Profile::kXterm;
-  char string_ = 0;                 ///< in a string: its kind ('P', ']' ...)
-  bool string8_ = false;            ///< and its introducer was the 8-bit one (0x9C ends it)
-  std::uint8_t reach_ = 0;          ///< what bytes the kept ones go on with (see NextGeneral)
-  Strings reachStrings_ = 0;        ///< the strings awaited when reach_ was found
-  bool keptUndecided_ = false;      ///< the bytes kept were found unfinished, under keptSwitches_
-  std::uint32_t keptSwitches_ = 0;  ///< Switches() then
-  unsigned char pending_[kMaxSequence];
+  /// Room for the parser (lib/input/Parser.hpp), whose state lives here so
+  /// that a decoder allocates nothing; its size is checked where it is
+  /// defined.
+  static constexpr std::size_t kStateBytes = 384;
+  alignas(8) unsigned char state_[kStateBytes];  ///< the parser
 };
 
 }  // namespace vtseq::Input
