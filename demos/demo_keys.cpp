@@ -4,6 +4,7 @@
 // it is, its modifiers and the bytes it came from. q (or Ctrl-C) quits, as
 // does the end of input; the guards put every mode back on the way out,
 // however it ends, and while the program is stopped by Ctrl-Z.
+#include <vtseq/EventText.hpp>
 #include <vtseq/Guard.hpp>
 #include <vtseq/Reader.hpp>
 #include <vtseq/console.hpp>
@@ -69,7 +70,6 @@ class Text {
 constexpr std::string_view kButtons[] = {"None",      "Left",       "Middle",  "Right",   "WheelUp",  "WheelDown",
                                          "WheelLeft", "WheelRight", "Button8", "Button9", "Button10", "Button11"};
 constexpr std::string_view kActions[] = {"press", "repeat", "release", "motion"};
-constexpr std::string_view kMods[] = {"Shift", "Alt", "Ctrl", "Super", "Hyper", "Meta", "CapsLock", "NumLock"};
 
 // The numbers of a reply: its marker, then its parameters joined by ';'.
 void Numbers(Text& text, const Input::Event& e) {
@@ -146,47 +146,17 @@ void Name(Text& text, const Input::Event& e) {
   }
 }
 
-// Printable ASCII as itself and a backslash doubled; ESC as \e, CR as \r,
-// LF as \n, HT as \t, every other byte as \xNN; no bytes at all as -.
-void WriteEscaped(std::string_view bytes) {
-  if (bytes.empty()) WriteChar('-');
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  for (const char c : bytes) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b == '\\') {
-      WriteString("\\\\");
-    } else if (b >= 0x20 && b < 0x7f) {
-      WriteChar(c);
-    } else if (b == 0x1b) {
-      WriteString("\\e");
-    } else if (b == '\r') {
-      WriteString("\\r");
-    } else if (b == '\n') {
-      WriteString("\\n");
-    } else if (b == '\t') {
-      WriteString("\\t");
-    } else {
-      WriteString("\\x");
-      WriteChar(kHex[b >> 4]);
-      WriteChar(kHex[b & 0xF]);
-    }
-  }
-}
-
 // One line: the event, its modifiers (or -), its bytes.
 void WriteEvent(const Input::Event& e) {
   Text name;
   Name(name, e);
   name.WritePadded(40);
   Text mods;
-  for (unsigned bit = 0; bit < 8; ++bit) {
-    if (!(e.mods >> bit & 1)) continue;
-    if (bit > 0 && (e.mods & ((1u << bit) - 1))) mods << '+';
-    mods << kMods[bit];
-  }
-  if (e.mods == 0) mods << '-';
+  mods << (e.mods == 0 ? std::string_view("-") : Input::ModsText(e.mods).view());
   mods.WritePadded(16);
-  WriteEscaped(e.bytes);
+  // The bytes as the library escapes them (\e, \r, \n, \t, \\, \xNN); none as -.
+  if (e.bytes.empty()) WriteChar('-');
+  console::WriteEscaped(e.bytes);
   WriteLn();
 }
 
