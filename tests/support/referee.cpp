@@ -12,12 +12,14 @@ namespace vtseq::test {
 
 namespace {
 
-// At most six code points, as libvterm keeps them.
+// The first VTERM_MAX_CHARS_PER_CELL code points of a cell, as libvterm
+// keeps them: it drops the rest of a long run of combining marks, which the
+// canvas keeps whole, as terminals with more room do.
 struct Points {
-  std::uint32_t cp[8];
+  std::uint32_t cp[VTERM_MAX_CHARS_PER_CELL];
   unsigned n = 0;
   void push_back(std::uint32_t v) {
-    if (n < 8) cp[n++] = v;
+    if (n < VTERM_MAX_CHARS_PER_CELL) cp[n++] = v;
   }
   bool empty() const { return n == 0; }
   std::uint32_t front() const { return cp[0]; }
