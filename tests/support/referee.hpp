@@ -25,7 +25,8 @@ class Referee {
 
   // "" when the screen shows what the canvas holds, else where and how the
   // first cell differs. libvterm keeps neither dim nor hidden, nor
-  // hyperlinks, and those are not compared. A cell whose width terminals
+  // hyperlinks, and those are not compared, nor a cell's code points past
+  // the six that libvterm keeps. A cell whose width terminals
   // disagree on (Canvas::WidthCertain) is compared by its first code point
   // alone, and the cell beside a wide one of those not at all.
   std::string Compare(const Screen::Canvas& canvas) const;
