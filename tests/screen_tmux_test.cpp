@@ -32,13 +32,17 @@ using Screen::Style;
 
 constexpr int kRows = 24, kCols = 80;
 
-std::string Run(const std::string& command) {
+// What command writes, through a file: the tmux server that a command
+// starts keeps the descriptors it was given, so a pipe would never end.
+std::string Run(const std::string& command, const std::string& scratch) {
+  const std::string file = scratch + "/out";
+  std::system((command + " > '" + file + "' 2>&1 < /dev/null").c_str());
   std::string out;
-  FILE* p = ::popen(command.c_str(), "r");
-  if (p == nullptr) return out;
-  char chunk[4096];
-  for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, p)) > 0;) out.append(chunk, n);
-  ::pclose(p);
+  if (FILE* f = std::fopen(file.c_str(), "rb")) {
+    char chunk[4096];
+    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) out.append(chunk, n);
+    std::fclose(f);
+  }
   return out;
 }
 
@@ -192,26 +196,37 @@ class Tmux {
     ::mkfifo(fifo_.c_str(), 0600);
     socket_ = "vtseq-screen-" + std::to_string(::getpid());
     Run("tmux -L " + socket_ + " -f /dev/null new-session -d -x " + std::to_string(kCols) + " -y " +
-        std::to_string(kRows) + " 'stty raw -echo; cat " + fifo_ + "; sleep 60' 2>&1");
-    fd_ = ::open(fifo_.c_str(), O_WRONLY);  // once cat opens it
+            std::to_string(kRows) + " 'stty raw -echo; cat " + fifo_ + "; sleep 60'",
+        dir_);
+    // The FIFO opens once cat has opened it: waited for 10 s at most.
+    for (int tries = 0; tries < 200 && fd_ < 0; ++tries) {
+      fd_ = ::open(fifo_.c_str(), O_WRONLY | O_NONBLOCK);
+      if (fd_ < 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (fd_ < 0) return;
+    ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
     console::Flush();
     console::SetOutputFd(fd_);
   }
   ~Tmux() {
+    if (dir_.empty()) return;
     console::Flush();
     console::SetOutputFd(1);
     if (fd_ >= 0) ::close(fd_);
-    Run("tmux -L " + socket_ + " kill-server 2>&1");
+    Run("tmux -L " + socket_ + " kill-server", dir_);
     ::unlink(fifo_.c_str());
+    ::unlink((dir_ + "/out").c_str());
     ::rmdir(dir_.c_str());
   }
   bool Ready() const { return fd_ >= 0; }
+  Tmux(const Tmux&) = delete;
+  Tmux& operator=(const Tmux&) = delete;
   // Waits until the pane shows the canvas (tmux takes the bytes in on its own
   // time), at most 10 s; "" or the last difference.
   std::string Shows(const Canvas& canvas) const {
     std::string differs;
     for (int tries = 0; tries < 200; ++tries) {
-      differs = Differs(canvas, Run("tmux -L " + socket_ + " capture-pane -p -e -N -t 0"));
+      differs = Differs(canvas, Run("tmux -L " + socket_ + " capture-pane -p -e -N -t 0", dir_));
       if (differs.empty()) return differs;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
