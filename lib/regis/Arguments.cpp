@@ -107,14 +107,7 @@ bool NextInGroup(Context& cx, int& c) {
     in.Advance();
     // A string, bracket or group where an option letter belongs is skipped
     // whole.
-    if (c == '\'' || c == '"')
-      SkipString(in, c);
-    else if (c == '[')
-      Bracket(cx);
-    else if (c == '(')
-      SkipGroup(cx);
-    else
-      return true;
+    if (!SkipOpened(cx, c)) return true;
     cx.Skipped();
   }
 }
@@ -126,7 +119,10 @@ bool NextArgument(Context& cx, int& c, bool inFill) {
   return true;
 }
 
-void SkipString(Reader& in, int quote) {
+namespace {
+
+// The rest of a quoted string, its text kept in text where there is one.
+void ReadString(Reader& in, int quote, std::string* text) {
   for (;;) {
     const int c = in.RawGet();
     if (c < 0) return;
@@ -134,8 +130,19 @@ void SkipString(Reader& in, int quote) {
       if (in.RawPeek() != quote) return;
       in.RawAdvance();
     }
+    if (text) text->push_back(static_cast<char>(c));
   }
 }
+
+}  // namespace
+
+std::string QuotedString(Reader& in, int quote) {
+  std::string s;
+  ReadString(in, quote, &s);
+  return s;
+}
+
+void SkipString(Reader& in, int quote) { ReadString(in, quote, nullptr); }
 
 void SkipGroup(Context& cx) {
   Reader& in = cx.reader;
@@ -181,13 +188,25 @@ void SkipArguments(Context& cx, bool inFill) {
     const int c = in.Peek();
     if (c < 0 || c == ';' || IsLetter(c) || (inFill && c == ')')) return;
     in.Advance();
-    if (c == '(')
-      SkipGroup(cx);
-    else if (c == '[')
-      Bracket(cx);
-    else if (c == '\'' || c == '"')
-      SkipString(in, c);
+    SkipOpened(cx, c);
   }
+}
+
+bool SkipOpened(Context& cx, int c) {
+  if (c == '\'' || c == '"')
+    SkipString(cx.reader, c);
+  else if (c == '[')
+    Bracket(cx);
+  else if (c == '(')
+    SkipGroup(cx);
+  else
+    return false;
+  return true;
+}
+
+void SkipArgument(Context& cx, int c) {
+  cx.Skipped();
+  SkipOpened(cx, c);
 }
 
 namespace {

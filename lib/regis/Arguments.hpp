@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "Context.hpp"
 
@@ -26,10 +27,18 @@ bool NextInGroup(Context& cx, int& c);
 // letter, at ; and, inside a fill, at the fill's closing parenthesis.
 bool NextArgument(Context& cx, int& c, bool inFill);
 
-// The rest of a quoted string whose opening quote has been read.
+// The rest of a quoted string whose opening quote has been read, a doubled
+// quote standing for one: its text, or skipped.
+std::string QuotedString(Reader& in, int quote);
 void SkipString(Reader& in, int quote);
 // The rest of a group whose opening parenthesis has been read.
 void SkipGroup(Context& cx);
+// When c, just read, opens a string, bracket or group: the rest of it,
+// skipped whole. Returns whether c opened one.
+bool SkipOpened(Context& cx, int c);
+// An argument that a command does not take, just read: counted, and a
+// string, bracket or group that it opens skipped whole.
+void SkipArgument(Context& cx, int c);
 // Whatever follows an option letter that is not understood: a number, a
 // bracket, a group or a string.
 void SkipOptionArgument(Context& cx);

@@ -52,14 +52,7 @@ void Fill(Context& cx) {
       WriteCommand(cx, true);
     } else {
       cx.Skipped();
-      if (c == '(')
-        SkipGroup(cx);
-      else if (c == '[')
-        Bracket(cx);
-      else if (c == '\'' || c == '"')
-        SkipString(in, c);
-      else if (IsLetter(c))
-        SkipArguments(cx, true);
+      if (!SkipOpened(cx, c) && IsLetter(c)) SkipArguments(cx, true);
     }
   }
   cx.filling = false;

@@ -84,13 +84,7 @@ void Commands(Context& cx) {
       // Arguments without a command: skipped, each string, bracket or group
       // whole.
       in.Advance();
-      if (c == '\'' || c == '"')
-        SkipString(in, c);
-      else if (c == '[')
-        Bracket(cx);
-      else if (c == '(')
-        SkipGroup(cx);
-      cx.Skipped();
+      SkipArgument(cx, c);
       continue;
     }
     Arguments(cx);

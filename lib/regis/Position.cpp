@@ -119,11 +119,8 @@ void Motion(Context& cx, char letter, bool inFill) {
       } else {
         cx.MoveTo(x, y);
       }
-    } else if (c == '\'' || c == '"') {
-      SkipString(cx.reader, c);
-      cx.Skipped();
     } else {
-      cx.Skipped();
+      SkipArgument(cx, c);
     }
   }
 }

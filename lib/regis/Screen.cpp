@@ -128,11 +128,8 @@ void ScreenCommand(Context& cx, bool inFill) {
       int dy = 0;
       PixelVector(cx, c - '0', dx, dy);
       ScrollTo(cx, dx, dy);
-    } else if (c == '\'' || c == '"') {
-      SkipString(cx.reader, c);
-      cx.Skipped();
     } else {
-      cx.Skipped();
+      SkipArgument(cx, c);
     }
   }
 }

@@ -143,17 +143,7 @@ void TextOptions(Context& cx) {
 
 // A quoted string, after its opening quote: drawn character by character.
 void String(Context& cx, int quote) {
-  Reader& in = cx.reader;
-  std::string s;
-  for (;;) {
-    const int c = in.RawGet();
-    if (c < 0) break;
-    if (c == quote) {
-      if (in.RawPeek() != quote) break;
-      in.RawAdvance();
-    }
-    s.push_back(static_cast<char>(c));
-  }
+  const std::string s = QuotedString(cx.reader, quote);
   const TextControls& t = cx.text;
   const double scale = cx.Scale();
   const TextAxes axes(t.direction);
@@ -240,21 +230,6 @@ int HexValue(int c) {
   return u >= 'A' && u <= 'F' ? u - 'A' + 10 : -1;
 }
 
-// A quoted name or call letter, after its opening quote.
-std::string QuotedText(Reader& in, int quote) {
-  std::string s;
-  for (;;) {
-    const int c = in.RawGet();
-    if (c < 0) break;
-    if (c == quote) {
-      if (in.RawPeek() != quote) break;
-      in.RawAdvance();
-    }
-    s.push_back(static_cast<char>(c));
-  }
-  return s;
-}
-
 // L(A n), L(A'name'), L(A n'name').
 void LoadOptions(Context& cx) {
   Reader& in = cx.reader;
@@ -273,7 +248,7 @@ void LoadOptions(Context& cx) {
     const int q = in.PeekPast();
     if (q == '\'' || q == '"') {
       in.Advance();
-      cx.sets[cx.load.set].name = QuotedText(in, q).substr(0, 10);
+      cx.sets[cx.load.set].name = QuotedString(in, q).substr(0, 10);
       cx.Trace('L', Format("character set %d named '%s'", cx.load.set, cx.sets[cx.load.set].name.c_str()));
     }
   }
@@ -314,7 +289,7 @@ void LoadCommand(Context& cx) {
     } else if (c == '(') {
       LoadOptions(cx);
     } else if (c == '\'' || c == '"') {
-      const std::string call = QuotedText(in, c);
+      const std::string call = QuotedString(in, c);
       const auto letter = call.empty() ? 0 : static_cast<unsigned char>(call[0]);
       if (call.size() == 1 && letter >= 0x20 && letter < 0x7F) {
         l.cell = letter;

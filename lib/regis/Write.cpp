@@ -172,11 +172,7 @@ void WriteCommand(Context& cx, bool inFill) {
         cx.Trace('W', "write controls");
       }
     } else {
-      cx.Skipped();
-      if (c == '[')
-        Bracket(cx);
-      else if (c == '\'' || c == '"')
-        SkipString(cx.reader, c);
+      SkipArgument(cx, c);
     }
   }
 }
