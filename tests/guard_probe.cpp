@@ -10,9 +10,7 @@
 #include <vtseq/Guard.hpp>
 #include <vtseq/console.hpp>
 
-#include <cstdlib>
-#include <cstring>
-#include <stdexcept>
+#include "probe_exit.hpp"
 
 using namespace vtseq;
 
@@ -31,12 +29,7 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
     {
       Guard::HiddenCursor again;  // already held: writes nothing
     }
-    console::WriteString("ready");
-    console::Flush();
-    char c;
-    console::Read(c);
-    if (std::strcmp(how, "exit") == 0) std::exit(3);
-    if (std::strcmp(how, "throw") == 0) throw std::runtime_error("escaped");
+    test::ReadyThenLeave(how);
   }
   console::WriteString("done");
   return 0;

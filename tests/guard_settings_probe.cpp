@@ -12,9 +12,7 @@
 #include <vtseq/Guard.hpp>
 #include <vtseq/console.hpp>
 
-#include <cstdlib>
-#include <cstring>
-#include <stdexcept>
+#include "probe_exit.hpp"
 
 using namespace vtseq;
 
@@ -36,12 +34,7 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
     Guard::DefaultForeground foreground(0xee, 0xee, 0xee);
     Guard::DefaultBackground background(0x11, 0x11, 0x11);
     Guard::CursorColor cursor(0xff, 0x00, 0x00);
-    console::WriteString("ready");
-    console::Flush();
-    char c;
-    console::Read(c);
-    if (std::strcmp(how, "exit") == 0) std::exit(3);
-    if (std::strcmp(how, "throw") == 0) throw std::runtime_error("escaped");
+    test::ReadyThenLeave(how);
   }
   console::WriteString("done");
   return 0;

@@ -10,6 +10,7 @@
 #include <csignal>
 
 #include "bytes.hpp"
+#include "capture.hpp"
 #include "expected.hpp"
 #include "pacer.hpp"
 #include "process.hpp"
@@ -76,10 +77,7 @@ TEST(Interrupt, NoUndoWhenTheProgramHandlesTheSignalItself) {
     ::_exit(handled ? 0 : 2);
   }
   ::close(out[1]);
-  std::string got;
-  char chunk[256];
-  for (ssize_t n; (n = ::read(out[0], chunk, sizeof chunk)) > 0;) got.append(chunk, static_cast<std::size_t>(n));
-  ::close(out[0]);
+  const std::string got = ReadToEnd(out[0]);
   int status = 0;
   ::waitpid(pid, &status, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the program's own handler must run";

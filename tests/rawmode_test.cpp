@@ -72,6 +72,19 @@ TEST_F(RawMode, UnbufferedThenBufferedRestoresTheTerminal) {
   EXPECT_TRUE(SameAttributes(Now(), original_));
 }
 
+// Reads fd until what came ends with last: what came, or nothing when a
+// read fails or meets the end first.
+std::optional<std::string> ReadThrough(int fd, char last) {
+  std::string got;
+  while (got.empty() || got.back() != last) {
+    char buffer[16];
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n <= 0) return std::nullopt;
+    got.append(buffer, static_cast<std::size_t>(n));
+  }
+  return got;
+}
+
 // What raw mode leaves to the driver, each switched off on its own: what
 // is typed and what is written, seen through the pty, and the attributes
 // put back as found.
@@ -98,24 +111,14 @@ TEST_F(RawMode, OptionsSwitchOffSignalsFlowControlAndOutputProcessing) {
     EXPECT_TRUE(Raw(t) || !c.options.signals) << c.name;
 
     ASSERT_EQ(::write(master_, "\x03\x13\x11x", 4), 4);
-    std::string read;
-    while (read.empty() || read.back() != 'x') {
-      char buffer[16];
-      const ssize_t n = ::read(slave_, buffer, sizeof buffer);
-      ASSERT_GT(n, 0) << c.name;
-      read.append(buffer, static_cast<std::size_t>(n));
-    }
-    EXPECT_EQ(read, c.read) << c.name;
+    const std::optional<std::string> read = ReadThrough(slave_, 'x');
+    ASSERT_TRUE(read) << c.name;
+    EXPECT_EQ(*read, c.read) << c.name;
 
     ASSERT_EQ(::write(slave_, "a\n", 2), 2);
-    std::string written;
-    while (written.empty() || written.back() != '\n') {
-      char buffer[16];
-      const ssize_t n = ::read(master_, buffer, sizeof buffer);
-      ASSERT_GT(n, 0) << c.name;
-      written.append(buffer, static_cast<std::size_t>(n));
-    }
-    EXPECT_EQ(written, c.written) << c.name;
+    const std::optional<std::string> written = ReadThrough(master_, '\n');
+    ASSERT_TRUE(written) << c.name;
+    EXPECT_EQ(*written, c.written) << c.name;
 
     raw.Buffered();
     EXPECT_TRUE(SameAttributes(Now(), original_)) << c.name;

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "bytes.hpp"
+#include "capture.hpp"
 #include "emulator.hpp"
 #include "events.hpp"
 #include "pacer.hpp"
@@ -688,10 +689,7 @@ TEST(ReaderClosedDescriptors, AClosedInputIsNoInput) {
       ::_exit(0);
     }
     ::close(report[1]);
-    std::string seen;
-    char chunk[256];
-    for (ssize_t n; (n = ::read(report[0], chunk, sizeof chunk)) > 0;) seen.append(chunk, static_cast<std::size_t>(n));
-    ::close(report[0]);
+    const std::string seen = ReadToEnd(report[0]);
     int status = 0;
     ::waitpid(child, &status, 0);
     SCOPED_TRACE(outputClosed ? "input and output closed" : "input closed");

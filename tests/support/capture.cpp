@@ -16,11 +16,15 @@ std::string Capture(const std::function<void()>& calls) {
     const Redirect toFile(1, file);
     calls();
   }
+  ::lseek(file, 0, SEEK_SET);
+  return ReadToEnd(file);
+}
+
+std::string ReadToEnd(int fd) {
   std::string bytes;
   char chunk[4096];
-  ::lseek(file, 0, SEEK_SET);
-  for (ssize_t n; (n = ::read(file, chunk, sizeof chunk)) > 0;) bytes.append(chunk, static_cast<std::size_t>(n));
-  ::close(file);
+  for (ssize_t n; (n = ::read(fd, chunk, sizeof chunk)) > 0;) bytes.append(chunk, static_cast<std::size_t>(n));
+  ::close(fd);
   return bytes;
 }
 

@@ -9,4 +9,7 @@ namespace vtseq::test {
 
 std::string Capture(const std::function<void()>& calls);
 
+// Reads fd to its end (or to an error), then closes it: what came.
+std::string ReadToEnd(int fd);
+
 }  // namespace vtseq::test
