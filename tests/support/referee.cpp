@@ -138,7 +138,7 @@ std::string Referee::Compare(const Screen::Canvas& canvas) const {
           return where().str() + "not the second half of a wide character";
         continue;
       }
-      Points want = CodePoints(canvas.Text(row, col));
+      const Points want = CodePoints(canvas.Text(row, col));
       if (got.empty()) got.push_back(' ');
       const bool certain = canvas.WidthCertain(row, col);
       if (!certain) {
@@ -146,8 +146,6 @@ std::string Referee::Compare(const Screen::Canvas& canvas) const {
         skipNext = width == 2;
         continue;
       }
-      // libvterm keeps the first six code points of a cell.
-      if (want.n > VTERM_MAX_CHARS_PER_CELL) want.n = VTERM_MAX_CHARS_PER_CELL;
       if (got != want) return where().str() + "characters" + Hex(got) + " are not" + Hex(want);
       if (static_cast<unsigned>(cell.width) != width) {
         return where().str() + "width " + std::to_string(cell.width) + " is not " + std::to_string(width);
