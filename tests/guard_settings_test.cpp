@@ -18,6 +18,7 @@
 #include "capture.hpp"
 #include "emulator.hpp"
 #include "terminal.hpp"
+#include "ways_out.hpp"
 
 namespace vtseq::test {
 namespace {
@@ -53,13 +54,7 @@ void ExpectDefaultShape(const Emulator& e, const char* when) {
 }
 
 TEST(SettingGuards, EveryWayOutPutsThemBackInReverseOrder) {
-  struct Case {
-    const char* name;
-    const char* arg;
-    int sig;             // sent once "ready" has arrived, or 0 for a key
-    int status, signal;  // how the program ends
-    const char* after;   // what follows the settings put back
-  } const cases[] = {
+  const WayOut ways[] = {
       {"scope exit", "scope", 0, 0, 0, "done"},
       {"exit()", "exit", 0, 3, 0, ""},
       {"escaping exception", "throw", 0, -1, SIGABRT, ""},
@@ -71,23 +66,7 @@ TEST(SettingGuards, EveryWayOutPutsThemBackInReverseOrder) {
       {"SIGALRM", "scope", SIGALRM, -1, SIGALRM, ""},
       {"SIGUSR1", "scope", SIGUSR1, -1, SIGUSR1, ""},
   };
-  for (const Case& c : cases) {
-    Emulator emulator(24, 80);
-    PtyProgram program(VTSEQ_GUARD_SETTINGS_PROBE, 24, 80, {c.arg});
-    program.Watch(emulator.vt);
-    ASSERT_TRUE(program.WaitFor("ready")) << c.name << ": " << Escape(program.Out());
-    ExpectSteadyBar(emulator, c.name);
-    if (c.sig != 0)
-      program.Signal(c.sig);
-    else
-      program.Type("x");
-    ASSERT_TRUE(program.Finish()) << c.name;
-    EXPECT_EQ(program.status, c.status) << c.name;
-    EXPECT_EQ(program.signal, c.signal) << c.name;
-    EXPECT_EQ(Escape(program.Out()), Escape(kOn + "ready" + kOff + c.after)) << c.name;
-    ExpectDefaultShape(emulator, c.name);
-    EXPECT_TRUE(SameAttributes(program.Attributes(), program.Before())) << c.name;
-  }
+  ExpectEveryWayOut(VTSEQ_GUARD_SETTINGS_PROBE, ways, kOn, kOff, ExpectSteadyBar, ExpectDefaultShape);
 }
 
 // On a dumb terminal they write nothing, neither when made nor at their end.

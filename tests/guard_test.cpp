@@ -19,6 +19,7 @@
 #include "capture.hpp"
 #include "emulator.hpp"
 #include "terminal.hpp"
+#include "ways_out.hpp"
 
 namespace vtseq::test {
 namespace {
@@ -97,13 +98,7 @@ TEST(Guards, WriteNothingOnADumbTerminal) {
 }
 
 TEST(Guards, EveryWayOutPutsTheModesBackInReverseOrder) {
-  struct Case {
-    const char* name;
-    const char* arg;
-    int sig;             // sent once "ready" has arrived, or 0 for a key
-    int status, signal;  // how the program ends
-    const char* after;   // what follows the modes put back
-  } const cases[] = {
+  const WayOut ways[] = {
       {"scope exit", "scope", 0, 0, 0, "done"},
       {"exit()", "exit", 0, 3, 0, ""},
       {"escaping exception", "throw", 0, -1, SIGABRT, ""},
@@ -111,23 +106,9 @@ TEST(Guards, EveryWayOutPutsTheModesBackInReverseOrder) {
       {"SIGTERM", "scope", SIGTERM, -1, SIGTERM, ""},
       {"SIGHUP", "scope", SIGHUP, -1, SIGHUP, ""},
   };
-  for (const Case& c : cases) {
-    Emulator emulator(24, 80);
-    PtyProgram program(VTSEQ_GUARD_PROBE, 24, 80, {c.arg});
-    program.Watch(emulator.vt);
-    ASSERT_TRUE(program.WaitFor("ready")) << c.name << ": " << Escape(program.Out());
-    ExpectOn(Read(emulator), c.name);
-    if (c.sig != 0)
-      program.Signal(c.sig);
-    else
-      program.Type("x");
-    ASSERT_TRUE(program.Finish()) << c.name;
-    EXPECT_EQ(program.status, c.status) << c.name;
-    EXPECT_EQ(program.signal, c.signal) << c.name;
-    EXPECT_EQ(Escape(program.Out()), Escape(kOn + "ready" + kOff + c.after)) << c.name;
-    ExpectOff(Read(emulator), c.name);
-    EXPECT_TRUE(SameAttributes(program.Attributes(), program.Before())) << c.name;
-  }
+  ExpectEveryWayOut(
+      VTSEQ_GUARD_PROBE, ways, kOn, kOff, [](Emulator& e, const char* when) { ExpectOn(Read(e), when); },
+      [](Emulator& e, const char* when) { ExpectOff(Read(e), when); });
 }
 
 // Ctrl-Z: while stopped the shell has its terminal back (modes and
