@@ -194,7 +194,10 @@ class Tmux {
     dir_ = dir;
     fifo_ = dir_ + "/fifo";
     ::mkfifo(fifo_.c_str(), 0600);
-    socket_ = "vtseq-screen-" + std::to_string(::getpid());
+    // A server of its own for each workload: the last one's may still be
+    // going away when the next starts.
+    static int servers = 0;
+    socket_ = "vtseq-screen-" + std::to_string(::getpid()) + "-" + std::to_string(++servers);
     Run("tmux -L " + socket_ + " -f /dev/null new-session -d -x " + std::to_string(kCols) + " -y " +
             std::to_string(kRows) + " 'stty raw -echo; cat " + fifo_ + "; sleep 60'",
         dir_);
