@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 #include <vtseq/Input.hpp>
 
+#include <fstream>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -325,6 +327,36 @@ TEST_P(Forms, GiveTheirEvents) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Forms, ::testing::ValuesIn(kRows));
+
+// Every key that st 0.9 was seen to send (tests/data/st_keys.txt: the key
+// pressed, st's mode, the bytes, the key they stand for) is that key under
+// st's profile, whole and one byte at a time.
+TEST(StRecording, EveryKeyIsTheKeyPressed) {
+  std::ifstream file(std::string(VTSEQ_SOURCE_DIR) + "/tests/data/st_keys.txt");
+  ASSERT_TRUE(file) << "tests/data/st_keys.txt";
+  int rows = 0;
+  for (std::string line; std::getline(file, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream fields(line);
+    std::string pressed, mode, hex, want;
+    ASSERT_TRUE(std::getline(fields, pressed, '\t') && std::getline(fields, mode, '\t') &&
+                std::getline(fields, hex, '\t') && std::getline(fields, want))
+        << line;
+    std::string input;
+    std::istringstream bytes(hex);
+    for (unsigned byte = 0; bytes >> std::hex >> byte;) input += static_cast<char>(byte);
+    for (const bool bytewise : {false, true}) {
+      Input::Decoder d;
+      d.SetProfile(Input::Decoder::Profile::kSt);
+      const Decoded got =
+          Decode(d, input, bytewise ? std::vector<std::size_t>(input.size(), 1) : std::vector<std::size_t>{});
+      EXPECT_EQ(got.events, std::vector<std::string>{want})
+          << pressed << " (" << mode << ") " << Escape(input) << (bytewise ? " fed one byte at a time" : "");
+    }
+    ++rows;
+  }
+  EXPECT_GT(rows, 0);
+}
 
 // A lone ESC waits: it is Escape only once the caller says no more bytes are
 // coming soon; bytes that arrive before that finish the sequence it starts.

@@ -305,8 +305,10 @@ inline constexpr auto kKittyIndex = [] {
 }();
 
 // st's own forms (its config.def.h key table, the keypad not in application
-// mode), read only under Decoder::Profile::kSt: CSI number final, number 0
-// for none.
+// mode; each row as st 0.9 sent it, tests/data/st_keys.txt), read only under
+// Decoder::Profile::kSt: CSI number final, number 0 for none. CSI 4 l comes
+// from the keypad's Insert alone: Shift-Insert on the main block is st's
+// paste.
 struct StKey {
   std::uint8_t number;
   char final;
