@@ -223,13 +223,14 @@ constinit std::atomic<bool> knownKeysFilled{false};
 // The event at p, with at least kReach bytes there: its length, or 0.
 // ESC [ code [; modifiers] u: a key report, with a code of up to seven
 // digits (kitty's functional keys have five) and modifiers of up to three;
-// anything else (sub-parameters, the keypad's CSI 1 ; m u) is left to the
+// anything else (sub-parameters, the keypad's CSI 1 ; m u, and a code of 0,
+// which reads as the default 1) is left to the
 // general path.
 [[gnu::always_inline]] inline std::size_t KeyReport(const unsigned char* p, Event& e) noexcept {
   const unsigned char* q = p + 2;
   std::uint32_t code = 0, modifier = 1;
   for (int i = 0; i < 7 && *q - static_cast<unsigned>('0') <= 9; ++i) code = code * 10 + (*q++ - '0');
-  if (q == p + 2 || code == 1) return 0;
+  if (q == p + 2 || code <= 1) return 0;
   if (*q == ';') {
     const unsigned char* digits = ++q;
     modifier = 0;
