@@ -1,11 +1,22 @@
 #include "input.hpp"
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <termios.h>
 #include <termkey.h>
+#include <unistd.h>
 #include <vtseq/EventText.hpp>
 #include <vtseq/Input.hpp>
+#include <vtseq/Reader.hpp>
 
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iomanip>
 #include <random>
@@ -401,7 +412,179 @@ void Run(benchmark::State& state, Load load, const Variant& variant, std::size_t
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(bytes.size()));
 }
 
+// Over a pseudo-terminal. A child process with the pty's slave as its
+// standard input, in raw mode, reads events (vtseq's Reader, or libtermkey
+// made on the slave with termkey_new and read with termkey_waitkey, as its
+// users do) until it has as many as the workload holds, the end of input,
+// an error, or two seconds without one; it reports its own CPU time for the
+// reading alone through a pipe. The parent writes the workload into the
+// master as fast as the child takes it. Nothing can hang: the child has an
+// alarm, and the parent gives up (and kills the child) when the master
+// takes no byte for ten seconds.
+
+struct PtyRun {
+  double cpuMs = -1;  // the reader's user and system time, or negative if the run failed
+  std::size_t events = 0;
+};
+
+double CpuMs() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  const auto ms = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
+  };
+  return ms(u.ru_utime) + ms(u.ru_stime);
+}
+
+// In the child: read until `want` events, and return them and the CPU time.
+PtyRun ReadVtseq(std::size_t want) {
+  PtyRun run;
+  Input::Reader reader;
+  Input::Event e;
+  std::uint64_t sum = 0;
+  const double start = CpuMs();
+  while (run.events < want && reader.Next(e, 2000) == Input::ReadStatus::kEvent) {
+    ++run.events;
+    sum += static_cast<unsigned>(e.key) + e.codepoint + e.mods + e.col + e.bytes.size();
+  }
+  run.cpuMs = CpuMs() - start;
+  benchmark::DoNotOptimize(sum);
+  return run;
+}
+
+PtyRun ReadTermKey(std::size_t want) {
+  PtyRun run;
+  TermKey* tk = termkey_new(0, TERMKEY_FLAG_UTF8);
+  if (tk == nullptr) return run;
+  TermKeyKey key;
+  std::uint64_t sum = 0;
+  const double start = CpuMs();
+  while (run.events < want) {
+    // termkey_waitkey waits as long as it takes; the alarm bounds it.
+    if (termkey_waitkey(tk, &key) != TERMKEY_RES_KEY) break;
+    ++run.events;
+    if (key.type == TERMKEY_TYPE_MOUSE) {
+      TermKeyMouseEvent event;
+      int button, line, col;
+      termkey_interpret_mouse(tk, &key, &event, &button, &line, &col);
+      sum += static_cast<unsigned>(event) + static_cast<unsigned>(line + col + button);
+    } else {
+      sum += static_cast<unsigned>(key.type) + static_cast<std::uint64_t>(key.code.codepoint) +
+             static_cast<unsigned>(key.modifiers);
+    }
+  }
+  run.cpuMs = CpuMs() - start;
+  termkey_destroy(tk);
+  benchmark::DoNotOptimize(sum);
+  return run;
+}
+
+PtyRun OverPty(const Generated& g, bool vtseq, const char* term) {
+  PtyRun failed;
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
+    if (master >= 0) close(master);
+    return failed;
+  }
+  const int slave = open(ptsname(master), O_RDWR | O_NOCTTY);
+  int result[2];
+  if (slave < 0 || pipe(result) != 0) {
+    close(master);
+    if (slave >= 0) close(slave);
+    return failed;
+  }
+  termios raw{};
+  tcgetattr(slave, &raw);
+  cfmakeraw(&raw);
+  tcsetattr(slave, TCSANOW, &raw);
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child == 0) {
+    alarm(30);
+    dup2(slave, 0);
+    close(slave);
+    close(master);
+    close(result[0]);
+    setenv("TERM", term, 1);
+    const PtyRun run = vtseq ? ReadVtseq(g.events) : ReadTermKey(g.events);
+    if (write(result[1], &run, sizeof run) != sizeof run) _exit(1);
+    _exit(0);
+  }
+  close(slave);
+  close(result[1]);
+  PtyRun run = failed;
+  if (child > 0) {
+    // Blocking writes of 64 KiB, each under an alarm that interrupts it
+    // (a pty master may say it is writable and then take nothing).
+    struct sigaction wake {
+    }, before{};
+    wake.sa_handler = [](int) {};
+    sigemptyset(&wake.sa_mask);
+    sigaction(SIGALRM, &wake, &before);
+    std::size_t at = 0;
+    bool stuck = false;
+    while (at < g.bytes.size() && !stuck) {
+      alarm(10);
+      const ssize_t n = write(master, g.bytes.data() + at, std::min<std::size_t>(g.bytes.size() - at, 1 << 16));
+      alarm(0);
+      if (n > 0)
+        at += static_cast<std::size_t>(n);
+      else
+        stuck = true;
+    }
+    sigaction(SIGALRM, &before, nullptr);
+    if (stuck) kill(child, SIGKILL);
+    pollfd p{result[0], POLLIN, 0};
+    if (!stuck && poll(&p, 1, 30000) > 0 && read(result[0], &run, sizeof run) != sizeof run) run = failed;
+    if (p.revents == 0) kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+  }
+  close(master);
+  close(result[0]);
+  return run;
+}
+
 }  // namespace
+
+void PtyInput(std::ostream& out) {
+  constexpr int kRuns = 7;
+  out << "\ninput over a pty: the reading process's CPU time (user + system) per MB, median of " << kRuns
+      << " runs of each,\nand libtermkey's over vtseq's Reader (how many times less CPU vtseq spends)\n"
+      << "  TERM            workload  vtseq ms/MB  libtermkey ms/MB   ratio   goal\n";
+  // libtermkey's cost depends on the terminfo entry it loads: xterm's, as
+  // its users have it, and vt100's with no keys to match. xterm's names
+  // CSI < as its mouse key, and libtermkey on it takes an SGR report for an
+  // X10 one and stalls (the run is given up): its mouse row is vt100's.
+  for (const char* term : {"xterm-256color", "vt100"})
+    for (Load load : {Load::Keys, Load::Mouse, Load::Ascii}) {
+      const Generated& g = Workload(load);
+      const double mb = static_cast<double>(g.bytes.size()) / (1 << 20);
+      double medians[2];
+      bool complete = true;
+      for (int which = 0; which < 2; ++which) {
+        std::vector<double> times;
+        for (int i = 0; i < kRuns; ++i) {
+          const PtyRun run = OverPty(g, which == 0, term);
+          if (run.cpuMs < 0 || run.events != g.events) {
+            out << "  " << term << " " << Name(load) << ": " << (which == 0 ? "vtseq" : "libtermkey") << " read "
+                << run.events << " events, not " << g.events << "\n";
+            complete = false;
+            break;  // a reader that stalls once stalls again: one give-up is enough
+          }
+          times.push_back(run.cpuMs / mb);
+        }
+        std::sort(times.begin(), times.end());
+        medians[which] = times.empty() ? -1 : times[times.size() / 2];
+      }
+      const double ratio = medians[1] / medians[0];
+      out << "  " << std::left << std::setw(16) << term << std::setw(8) << Name(load) << std::right << std::fixed
+          << std::setprecision(1) << std::setw(13) << medians[0] << std::setw(18) << medians[1] << std::setprecision(2)
+          << std::setw(8) << ratio << "   >= 2 "
+          << (medians[0] > 0 && medians[1] > 0 && ratio >= 2 && complete ? "met" : "NOT MET") << "\n"
+          << std::defaultfloat;
+    }
+}
 
 bool CheckInput() {
   bool good = true;

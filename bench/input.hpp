@@ -36,4 +36,9 @@ void RegisterInput(std::vector<std::string>& registered);
 void InputSummary(std::ostream& out, const std::vector<std::string>& registered,
                   const std::function<double(const std::string&)>& median);
 
+// Reads the keys, mouse and typing workloads from a real pseudo-terminal
+// with vtseq's Reader and with libtermkey, each in a child process, and
+// writes their CPU time per MB side by side; every run is bounded in time.
+void PtyInput(std::ostream& out);
+
 }  // namespace vtseq::bench

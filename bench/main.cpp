@@ -3,6 +3,7 @@
 //
 //   vtseq_bench [benchmark flags]   the check, then every benchmark
 //   vtseq_bench --check             the check alone
+//   vtseq_bench --pty               the check, then the input over a pty alone
 //
 // Before anything is timed, every variant's output is compared with the
 // reference bytes of its workload; a variant that differs ends the program
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <iomanip>
+#include <iostream>
 #include <map>
 #include <ostream>
 #include <string>
@@ -318,6 +320,11 @@ int main(int argc, char** argv) {
   if (!bench::CheckVariants() || !bench::CheckInput() || !bench::CheckRegis()) return 1;
   // --check: the variant check alone, as CI runs it.
   if (argc == 2 && std::string_view(argv[1]) == "--check") return 0;
+  // --pty: the input over a pseudo-terminal alone.
+  if (argc == 2 && std::string_view(argv[1]) == "--pty") {
+    bench::PtyInput(std::cout);
+    return 0;
+  }
 
   // Medians of nine repetitions, interleaved at random so that a change in
   // the machine's load falls on every variant alike. Flags given on the
@@ -340,5 +347,6 @@ int main(int argc, char** argv) {
   bench::Summary summary;
   benchmark::RunSpecifiedBenchmarks(&summary);
   benchmark::Shutdown();
+  bench::PtyInput(std::cout);
   return 0;
 }
