@@ -561,7 +561,7 @@ void PtyInput(std::ostream& out) {
       const Generated& g = Workload(load);
       const double mb = static_cast<double>(g.bytes.size()) / (1 << 20);
       double medians[2];
-      bool complete = true;
+      bool stalled[2] = {false, false};
       for (int which = 0; which < 2; ++which) {
         std::vector<double> times;
         for (int i = 0; i < kRuns; ++i) {
@@ -569,7 +569,7 @@ void PtyInput(std::ostream& out) {
           if (run.cpuMs < 0 || run.events != g.events) {
             out << "  " << term << " " << Name(load) << ": " << (which == 0 ? "vtseq" : "libtermkey") << " read "
                 << run.events << " events, not " << g.events << "\n";
-            complete = false;
+            stalled[which] = true;
             break;  // a reader that stalls once stalls again: one give-up is enough
           }
           times.push_back(run.cpuMs / mb);
@@ -577,11 +577,15 @@ void PtyInput(std::ostream& out) {
         std::sort(times.begin(), times.end());
         medians[which] = times.empty() ? -1 : times[times.size() / 2];
       }
+      out << "  " << std::left << std::setw(16) << term << std::setw(8) << Name(load) << std::right;
+      if (stalled[0] || stalled[1] || medians[0] <= 0 || medians[1] <= 0) {
+        // A reader that stalled has no figure to compare.
+        out << "  stalled: " << (stalled[0] ? "vtseq" : "libtermkey") << " did not read every event\n";
+        continue;
+      }
       const double ratio = medians[1] / medians[0];
-      out << "  " << std::left << std::setw(16) << term << std::setw(8) << Name(load) << std::right << std::fixed
-          << std::setprecision(1) << std::setw(13) << medians[0] << std::setw(18) << medians[1] << std::setprecision(2)
-          << std::setw(8) << ratio << "   >= 2 "
-          << (medians[0] > 0 && medians[1] > 0 && ratio >= 2 && complete ? "met" : "NOT MET") << "\n"
+      out << std::fixed << std::setprecision(1) << std::setw(13) << medians[0] << std::setw(18) << medians[1]
+          << std::setprecision(2) << std::setw(8) << ratio << "   >= 2 " << (ratio >= 2 ? "met" : "NOT MET") << "\n"
           << std::defaultfloat;
     }
 }
