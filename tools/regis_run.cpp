@@ -134,9 +134,8 @@ void RegisFilter::Finish(std::string& out) {
   state_ = State::kGround;
 }
 
-namespace {
-
-bool WriteAll(int fd, const char* p, std::size_t size) {
+bool WriteAll(int fd, const void* data, std::size_t size) {
+  const auto* p = static_cast<const char*>(data);
   while (size > 0) {
     const ssize_t n = ::write(fd, p, size);
     if (n < 0) {
@@ -148,6 +147,8 @@ bool WriteAll(int fd, const char* p, std::size_t size) {
   }
   return true;
 }
+
+namespace {
 
 // The terminal's modes while the program runs on the pseudo-terminal, put
 // back at the end and when a signal ends this program.

@@ -45,6 +45,10 @@ class RegisFilter {
   std::string held_;  // ESC, ESC P and digits, not yet known to start ReGIS
 };
 
+// Writes all of data to fd, through interrupted writes; false on an error
+// (errno says which).
+bool WriteAll(int fd, const void* data, std::size_t size);
+
 // Runs argv[0] (found on PATH) with its arguments on a new pseudo-terminal
 // of standard output's size (else standard input's, else 24 x 80), its
 // output through the filter to standard output, standard input passed to it

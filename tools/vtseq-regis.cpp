@@ -31,6 +31,7 @@
 namespace {
 
 namespace Render = vtseq::RegisRender;
+using vtseq::tools::WriteAll;
 
 constexpr const char* kUsage =
     "usage: vtseq-regis [-o FILE] [--png | --svg | --sixel] [--trace] [--stats] [--wide-lines] [INPUT]\n"
@@ -65,20 +66,6 @@ bool ReadAll(std::FILE* in, std::string& data) {
     data.append(buffer, n);
     if (n < sizeof buffer) return !std::ferror(in);
   }
-}
-
-bool WriteAll(int fd, const void* data, std::size_t size) {
-  const auto* p = static_cast<const char*>(data);
-  while (size > 0) {
-    const ssize_t n = ::write(fd, p, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    p += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
 }
 
 // Where path leads: the target of each symbolic link in turn (a relative
