@@ -30,14 +30,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A private X server; it tells its display number on descriptor 3.
-exec 3> >(cat >"$work/display")
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "regis_xterm_check: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
+# A private X server.
+source "$(dirname "$0")/support/xvfb.sh"
+start_xvfb "$work" || exit 1
 
 "$demo" </dev/null | "$tool" -o "$work/want.png"
 
