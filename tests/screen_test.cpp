@@ -209,8 +209,8 @@ TEST(ScreenPresent, OneWriteAndNoAllocationPerFrame) {
   }
 }
 
-// A hyperlink opens before its cells and closes after them (OSC 8, as the
-// hyperlink specification of terminals writes it), and the same URI gives
+// A hyperlink opens before its cells and closes after them (OSC 8, as
+// terminals that show hyperlinks read it), and the same URI gives
 // the same link; one with a control character is refused.
 TEST(ScreenPresent, HyperlinksAroundTheirCells) {
   Canvas canvas(1, 20);

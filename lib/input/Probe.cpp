@@ -77,7 +77,7 @@ bool WindowReply(const Reply& r) {
   return r.prefix == 0 && r.final == 't' && r.count == 3 && (r.params[0] == 8 || r.params[0] == 4 || r.params[0] == 6);
 }
 
-// One channel of an X11 colour specification: 1 to 4 hexadecimal digits,
+// One channel of an X11 colour value: 1 to 4 hexadecimal digits,
 // scaled to 16 bits (f is 0xffff, 80 is 0x8080).
 bool Channel(std::string_view digits, std::uint16_t& value) {
   if (digits.empty() || digits.size() > 4) return false;
@@ -96,15 +96,15 @@ bool Channel(std::string_view digits, std::uint16_t& value) {
 }
 
 // rgb:R/G/B (what terminals answer), the text after "10;" or "11;".
-bool ReadColor(std::string_view spec, ReportedColor& color) {
-  if (!spec.starts_with("rgb:")) return false;
-  spec.remove_prefix(4);
+bool ReadColor(std::string_view text, ReportedColor& color) {
+  if (!text.starts_with("rgb:")) return false;
+  text.remove_prefix(4);
   std::uint16_t* const channels[] = {&color.r, &color.g, &color.b};
   for (std::size_t i = 0; i < 3; ++i) {
-    const std::size_t slash = spec.find('/');
-    const std::string_view part = i < 2 ? spec.substr(0, slash) : spec;
+    const std::size_t slash = text.find('/');
+    const std::string_view part = i < 2 ? text.substr(0, slash) : text;
     if ((i < 2 && slash == std::string_view::npos) || !Channel(part, *channels[i])) return false;
-    if (i < 2) spec.remove_prefix(slash + 1);
+    if (i < 2) text.remove_prefix(slash + 1);
   }
   return true;
 }
