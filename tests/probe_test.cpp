@@ -21,6 +21,7 @@
 #include "bytes.hpp"
 #include "emulator.hpp"
 #include "events.hpp"
+#include "pipe_input.hpp"
 #include "redirect.hpp"
 #include "terminal.hpp"
 
@@ -49,43 +50,7 @@ std::size_t NextAnswer(const std::string& answers, std::size_t from) {
 
 // Standard input is a pipe the test writes; the console's output (the
 // probe's request) is kept.
-class ProbeOnPipe : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_EQ(::pipe(pipe_), 0);
-    in_.emplace(0, pipe_[0]);
-    written.clear();
-    console::SetSink(
-        [](void* into, const char* data, std::size_t size) noexcept {
-          static_cast<std::string*>(into)->append(data, size);
-          return 0;
-        },
-        &written);
-  }
-  void TearDown() override {
-    console::SetSink(nullptr, nullptr);
-    in_.reset();
-    for (int fd : pipe_)
-      if (fd >= 0) ::close(fd);
-  }
-  void Send(std::string_view bytes) const {
-    ASSERT_EQ(::write(pipe_[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-  }
-  void EndInput() {
-    ::close(pipe_[1]);
-    pipe_[1] = -1;
-  }
-  std::vector<std::string> Drain(Input::Reader& reader) {
-    std::vector<std::string> events;
-    Input::Event event;
-    while (reader.Next(event, 0) == ReadStatus::kEvent) events.push_back(Describe(event));
-    return events;
-  }
-
-  static inline std::string written;
-  int pipe_[2] = {-1, -1};
-  std::optional<Redirect> in_;
-};
+class ProbeOnPipe : public PipeInputTest {};
 
 std::size_t ModeIndex(std::uint32_t mode) {
   for (std::size_t i = 0; i < Input::kProbedModeCount; ++i) {

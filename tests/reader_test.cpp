@@ -29,6 +29,7 @@
 #include "emulator.hpp"
 #include "events.hpp"
 #include "pacer.hpp"
+#include "pipe_input.hpp"
 #include "redirect.hpp"
 #include "terminal.hpp"
 
@@ -41,48 +42,13 @@ using Input::ReadStatus;
 
 // Standard input is a pipe the test writes; the console's output (the
 // requests) is collected.
-class ReaderOnPipe : public ::testing::Test {
+class ReaderOnPipe : public PipeInputTest {
  protected:
-  void SetUp() override {
-    ASSERT_EQ(::pipe(pipe_), 0);
-    in_.emplace(0, pipe_[0]);
-    requests.clear();
-    console::SetSink(
-        [](void* into, const char* data, std::size_t size) noexcept {
-          static_cast<std::string*>(into)->append(data, size);
-          return 0;
-        },
-        &requests);
-  }
-  void TearDown() override {
-    console::SetSink(nullptr, nullptr);
-    in_.reset();
-    for (int fd : pipe_)
-      if (fd >= 0) ::close(fd);
-  }
-  void Send(std::string_view bytes) const {
-    ASSERT_EQ(::write(pipe_[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-  }
-  void EndInput() {
-    ::close(pipe_[1]);
-    pipe_[1] = -1;
-  }
   // What the console has written.
   static std::string Requests() {
     console::Flush();
-    return requests;
+    return written;
   }
-  // Every event until the reader has none ready within timeoutMs, described.
-  std::vector<std::string> Drain(Input::Reader& reader, int timeoutMs = 0) {
-    std::vector<std::string> events;
-    Input::Event event;
-    while (reader.Next(event, timeoutMs) == ReadStatus::kEvent) events.push_back(Describe(event));
-    return events;
-  }
-
-  static inline std::string requests;
-  int pipe_[2] = {-1, -1};
-  std::optional<Redirect> in_;
 };
 
 using Events = std::vector<std::string>;
